@@ -1,0 +1,27 @@
+# tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
+# One executable per class or behaviour, registered with ctest.
+function(tav_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENV;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test tav_common ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
+  set(env "QT_QPA_PLATFORM=offscreen;TAV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};TAV_BINARY_ROOT=${CMAKE_BINARY_DIR}")
+  if(T_ENV)
+    list(APPEND env ${T_ENV})
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
+  if(T_TIMEOUT)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  else()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 120)
+  endif()
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# Tests that open sockets run in a private network namespace with only loopback.
+set(TAV_ISOLATE ${PROJECT_SOURCE_DIR}/tests/netlab/isolated)
+# Tests that need an app host and a phone host run inside the two-namespace lab.
+set(TAV_NETLAB ${PROJECT_SOURCE_DIR}/tests/netlab/netlab)

@@ -1,0 +1,36 @@
+# Build settings shared by every target, carried by the INTERFACE target tav_common.
+
+option(TAV_BUILD_TESTS "Build the QtTest suites" ON)
+option(TAV_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
+set(TAV_SANITIZE "" CACHE STRING "Sanitizers for every target: '', 'address,undefined' or 'thread'")
+set(TAV_SECRET_INT "31324" CACHE STRING "16-bit pairing constant shared with the phone app")
+set(TAV_ORG_DOMAIN "tavelorium.app" CACHE STRING "Maker's web domain")
+set(TAV_DESKTOP_ID "app.tavelorium.connect" CACHE STRING "Reverse-domain application id (desktop file name)")
+set(TAV_WEBSITE "https://tavelorium.app" CACHE STRING "Maker's website")
+
+if(TAV_SECRET_INT LESS 0 OR TAV_SECRET_INT GREATER 65535)
+  message(FATAL_ERROR "TAV_SECRET_INT must fit in 16 bits")
+endif()
+
+add_library(tav_common INTERFACE)
+target_compile_definitions(tav_common INTERFACE
+  QT_NO_KEYWORDS                      # GLib headers use 'signals' as an identifier
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_USE_QSTRINGBUILDER
+  TAV_SECRET_INT=${TAV_SECRET_INT}
+  TAV_ORG_DOMAIN="${TAV_ORG_DOMAIN}"
+  TAV_DESKTOP_ID="${TAV_DESKTOP_ID}"
+  TAV_WEBSITE="${TAV_WEBSITE}"
+  TAV_VERSION="${PROJECT_VERSION}"
+  TAV_INSTALL_DATADIR="${CMAKE_INSTALL_DATADIR}"
+)
+if(MSVC)
+  target_compile_options(tav_common INTERFACE /W4 /permissive- /utf-8)
+else()
+  target_compile_options(tav_common INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+endif()
+
+if(TAV_SANITIZE)
+  target_compile_options(tav_common INTERFACE -fsanitize=${TAV_SANITIZE} -fno-omit-frame-pointer -g)
+  target_link_options(tav_common INTERFACE -fsanitize=${TAV_SANITIZE})
+endif()

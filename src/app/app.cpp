@@ -1,0 +1,96 @@
+#include "app.h"
+
+#include "datagram.h"
+#include "exit_signals.h"
+#include "logging.h"
+#include "prefs.h"
+
+#include <QFont>
+#include <QStyle>
+
+namespace {
+
+std::unique_ptr<QApplication> make_application(int &argc, char **argv) {
+    if (QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
+
+TaveloriumApp::TaveloriumApp(int &argc, char **argv)
+    : _owned_app(make_application(argc, argv)), _context(std::make_unique<QObject>()) {
+    app = _owned_app ? _owned_app.get() : qobject_cast<QApplication *>(QCoreApplication::instance());
+
+    QCoreApplication::setApplicationName(QStringLiteral("Tavelorium Connect"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tavelorium"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral(TAV_ORG_DOMAIN));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAV_DESKTOP_ID));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
+
+    QApplication::setStyle(QStringLiteral("fusion"));
+    QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { on_app_exit(); });
+
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+
+    QFont font = QApplication::font();
+    font.setWeight(QFont::Normal);
+    font.setPointSize(10);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    QApplication::setFont(font);
+
+    // A logout, Ctrl+C or `kill` ends the loop like the Exit entry, so the
+    // link and the capture are stopped before the process goes.
+    _exit_signals = std::make_unique<ExitSignals>();
+    QObject::connect(_exit_signals.get(), &ExitSignals::requested, _context.get(), [this] { quit(); });
+
+    socket = std::make_unique<SocketManager>(
+        [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
+    socket->port = prefs().get_int(PrefsKey::SOCKET_PORT);
+    QObject::connect(socket.get(), &SocketManager::status_signal, _context.get(),
+                     [this](SocketManager::Status status, const QString &message) {
+                         on_socket_status(status, message);
+                     });
+
+    if (prefs().get_bool(PrefsKey::AUTO_SOCKET_CONNECT))
+        socket->connect_socket();
+}
+
+TaveloriumApp::~TaveloriumApp() { on_app_exit(); }
+
+int TaveloriumApp::run() { return QApplication::exec(); }
+
+void TaveloriumApp::quit() { QCoreApplication::quit(); }
+
+bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
+    // Runs on the link's listener thread; its result decides the PONG.
+    qCInfo(lcApp) << "command" << type << payload.toHex();
+    switch (type) {
+    case SocketManager::COMMAND_PLAY:
+    case SocketManager::COMMAND_NEXT:
+    case SocketManager::COMMAND_PREV:
+    case SocketManager::COMMAND_HI:
+        return true;
+    case SocketManager::SET_SOURCE_TYPE: {
+        const std::optional<quint16> value = datagram::read_u16(payload, 0);
+        if (!value)
+            return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void TaveloriumApp::on_socket_status(SocketManager::Status status, const QString &message) {
+    qCInfo(lcLink).noquote() << "status" << int(status) << message;
+}
+
+void TaveloriumApp::on_app_exit() {
+    if (_exited)
+        return;
+    _exited = true;
+    if (socket)
+        socket->stop();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "socket_manager.h"
+
+#include <QApplication>
+#include <QObject>
+
+#include <memory>
+
+class ExitSignals;
+
+// Owns the Qt application and everything the desktop side of the link needs,
+// and routes between them: frames and metadata to the phone, the phone's
+// commands to the players and the capture, link states to the capture.
+class TaveloriumApp {
+public:
+    // Reuses an existing QApplication (tests create their own) or makes one.
+    TaveloriumApp(int &argc, char **argv);
+    ~TaveloriumApp();
+
+    TaveloriumApp(const TaveloriumApp &) = delete;
+    TaveloriumApp &operator=(const TaveloriumApp &) = delete;
+
+    int run();
+    void quit();
+
+    bool on_socket_command(int type, const QByteArray &payload);
+    void on_socket_status(SocketManager::Status status, const QString &message);
+    void on_app_exit();
+
+    QApplication *app = nullptr;
+    std::unique_ptr<SocketManager> socket;
+
+private:
+    std::unique_ptr<QApplication> _owned_app;
+    // Receiver for signals from worker threads: its slots run on the GUI thread.
+    std::unique_ptr<QObject> _context;
+    std::unique_ptr<ExitSignals> _exit_signals;
+    bool _exited = false;
+};

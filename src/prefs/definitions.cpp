@@ -1,0 +1,51 @@
+#include "definitions.h"
+
+#include "platform_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool has_assets(const QString &dir) { return QFileInfo(QDir(dir).filePath(QStringLiteral("assets"))).isDir(); }
+
+QString find_src_dir() {
+    const QString forced = qEnvironmentVariable("TAVELORIUM_SRC_DIR");
+    if (!forced.isEmpty())
+        return QDir::cleanPath(forced);
+
+    const QString exe = platform_paths::executable_path();
+    if (exe.isEmpty())
+        return QDir::currentPath();
+    const QString exe_dir = QFileInfo(exe).absolutePath();
+    const QStringList candidates = {
+        exe_dir,
+        QDir(exe_dir).filePath(QStringLiteral("..")),
+        QDir(exe_dir).filePath(QStringLiteral("../" TAV_INSTALL_DATADIR "/tavelorium-connect")),
+    };
+    for (const QString &candidate : candidates) {
+        if (has_assets(candidate))
+            return QDir::cleanPath(candidate);
+    }
+    return exe_dir;
+}
+
+} // namespace
+
+QString SRC_DIR() {
+    // Not cached: tests switch TAVELORIUM_SRC_DIR between cases.
+    return find_src_dir();
+}
+
+QString ROOT_DIR() { return QDir::cleanPath(QDir(SRC_DIR()).filePath(QStringLiteral(".."))); }
+
+QString ASSETS_DIR() { return QDir(SRC_DIR()).filePath(QStringLiteral("assets")); }
+
+QString get_temp_dir() {
+    QString dir = platform_paths::config_base_dir();
+    if (platform_paths::joins_app_name())
+        dir = QDir(dir).filePath(QString::fromLatin1(APP_NAME));
+    dir = QDir::cleanPath(dir);
+    QDir().mkpath(dir);
+    return dir;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Application-wide constants and folders.
+
+inline constexpr char APP_ID[] = "tavelorium-connect"; // local server name of the running instance
+inline constexpr char APP_NAME[] = "tavelorium";       // configuration folder name
+inline constexpr char COLOR_PRIMARY[] = "#9e37f3";     // accent colour of the widget kit
+inline constexpr bool IS_WIN_PORTABLE = true;          // Windows: keep configuration in ROOT_DIR
+
+// The folder with the program's own data files (assets/, and cava/ on Windows).
+// Found at run time: TAVELORIUM_SRC_DIR when set, else the first of the
+// executable's folder, its parent, or <prefix>/share/tavelorium-connect that
+// holds an assets folder.
+QString SRC_DIR();
+QString ROOT_DIR();
+QString ASSETS_DIR();
+
+// The per-user configuration folder, created with its parents when missing.
+QString get_temp_dir();

@@ -1,0 +1,135 @@
+#include "prefs.h"
+
+#include "definitions.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+QString prefs_key_name(PrefsKey key) {
+    switch (key) {
+    case PrefsKey::MAIN_WIDTH: return QStringLiteral("main_width");
+    case PrefsKey::MAIN_HEIGHT: return QStringLiteral("main_height");
+    case PrefsKey::SOCKET_PORT: return QStringLiteral("socket_port");
+    case PrefsKey::THEME: return QStringLiteral("theme");
+    case PrefsKey::SHOW_TRAY: return QStringLiteral("show_tray");
+    case PrefsKey::HIDE_ON_CLOSE: return QStringLiteral("hide_on_close");
+    case PrefsKey::SHOW_PLAYER: return QStringLiteral("show_player");
+    case PrefsKey::RUN_AS_PLAYER: return QStringLiteral("run_as_player");
+    case PrefsKey::AUTO_SOCKET_CONNECT: return QStringLiteral("socket_auto_connect");
+    case PrefsKey::LANG: return QStringLiteral("lang");
+    case PrefsKey::DISALLOWED_PLAYERS: return QStringLiteral("disallowed_players");
+    case PrefsKey::SOURCES_MODE: return QStringLiteral("sources_mode");
+    case PrefsKey::MINI_PLAYER_GEOMETRY: return QStringLiteral("mini_player_geometry");
+    case PrefsKey::SHOW_COVER: return QStringLiteral("show_cover");
+    case PrefsKey::FILL_COVER: return QStringLiteral("fill_cover");
+    // Files in the wild already use "show_prev_net".
+    case PrefsKey::SHOW_PREV_NEXT: return QStringLiteral("show_prev_net");
+    case PrefsKey::SHOW_TOGGLE: return QStringLiteral("show_toggle");
+    case PrefsKey::SHOW_META: return QStringLiteral("show_meta");
+    case PrefsKey::MOVE_META_TO_COVER: return QStringLiteral("move_meta_to_cover");
+    case PrefsKey::TOGGLE_ON_COVER_CLICK: return QStringLiteral("toggle_on_cover_click");
+    case PrefsKey::SWITCH_ON_COVER_CLICK: return QStringLiteral("switch_on_cover_click");
+    }
+    return {};
+}
+
+std::optional<QString> Prefs::default_value(PrefsKey key) {
+    switch (key) {
+    case PrefsKey::SOCKET_PORT:
+        return QStringLiteral("49251");
+    case PrefsKey::SHOW_PLAYER:
+    case PrefsKey::AUTO_SOCKET_CONNECT:
+    case PrefsKey::SHOW_COVER:
+    case PrefsKey::FILL_COVER:
+    case PrefsKey::SHOW_PREV_NEXT:
+    case PrefsKey::SHOW_TOGGLE:
+    case PrefsKey::SHOW_META:
+    case PrefsKey::MOVE_META_TO_COVER:
+    case PrefsKey::TOGGLE_ON_COVER_CLICK:
+    case PrefsKey::SWITCH_ON_COVER_CLICK:
+        return QStringLiteral("1");
+    default:
+        return std::nullopt;
+    }
+}
+
+Prefs::Prefs(const QString &path, QObject *parent) : QObject(parent), _path(path) {
+    qRegisterMetaType<PrefsOption>();
+    QFile file(_path);
+    if (!file.exists()) {
+        // An empty file is a valid store; failing to create it only means the
+        // first set() will try again.
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        return;
+    }
+    if (file.open(QIODevice::ReadOnly))
+        _file = PrefsFile::parse(file.readAll());
+}
+
+std::optional<QString> Prefs::get_raw(PrefsKey key, std::optional<QString> fallback) const {
+    if (const PrefsSection *s = _file.section(QString::fromLatin1(SECTION))) {
+        if (const QString *value = s->find(prefs_key_name(key)))
+            return *value;
+    }
+    return fallback;
+}
+
+std::optional<QString> Prefs::get(PrefsKey key, std::optional<QString> fallback) const {
+    if (auto stored = get_raw(key))
+        return stored;
+    if (fallback)
+        return fallback;
+    return default_value(key);
+}
+
+int Prefs::get_int(PrefsKey key, std::optional<int> fallback) const {
+    if (auto stored = get_raw(key)) {
+        if (auto v = toInt(*stored, std::nullopt))
+            return *v;
+    }
+    if (fallback)
+        return *fallback;
+    if (auto def = default_value(key))
+        return toInt(*def, 0).value_or(0);
+    return 0;
+}
+
+bool Prefs::get_bool(PrefsKey key, std::optional<bool> fallback) const {
+    if (auto stored = get_raw(key))
+        return *stored != QLatin1String("0");
+    if (fallback)
+        return *fallback;
+    if (auto def = default_value(key))
+        return toInt(*def, 0).value_or(0) != 0;
+    return false;
+}
+
+bool Prefs::set(PrefsKey key, const QString &value) {
+    _file.ensure_section(QString::fromLatin1(SECTION)).put(prefs_key_name(key), value);
+    if (!_write())
+        return false;
+    Q_EMIT changed(PrefsOption{key, value});
+    return true;
+}
+
+bool Prefs::_write() const {
+    // Written beside the target and renamed over it, so a crash or a full disk
+    // leaves the previous file intact instead of a truncated one.
+    QSaveFile out(_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = _file.serialize();
+    if (out.write(data) != data.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+Prefs &prefs() {
+    static Prefs instance(QDir(get_temp_dir()).filePath(QString::fromLatin1(Prefs::FILE_NAME)));
+    return instance;
+}
