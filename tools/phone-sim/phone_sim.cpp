@@ -1,0 +1,287 @@
+#include "phone_sim.h"
+
+#include "datagram.h"
+#include "socket_manager.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMetaEnum>
+#include <QTimer>
+
+#include <cstdio>
+
+QString type_name(quint16 type) {
+    const QMetaEnum e = QMetaEnum::fromType<SocketManager::Type>();
+    const char *key = e.valueToKey(type);
+    return key ? QString::fromLatin1(key) : QStringLiteral("TYPE_%1").arg(type);
+}
+
+std::optional<quint16> type_from_text(const QString &text) {
+    bool ok = false;
+    const uint number = text.toUInt(&ok, 0);
+    if (ok && number <= 0xffff)
+        return quint16(number);
+    const QMetaEnum e = QMetaEnum::fromType<SocketManager::Type>();
+    const int value = e.keyToValue(text.toUpper().toLatin1().constData(), &ok);
+    if (ok)
+        return quint16(value);
+    return std::nullopt;
+}
+
+PhoneSim::PhoneSim(Options options, QObject *parent)
+    : QObject(parent), _options(std::move(options)), _out(stdout) {
+    connect(&_socket, &QUdpSocket::readyRead, this, &PhoneSim::_on_ready_read);
+}
+
+bool PhoneSim::start() {
+    if (!_socket.bind(QHostAddress::AnyIPv4, _options.port)) {
+        _line(QStringLiteral("ERROR bind %1: %2").arg(_options.port).arg(_socket.errorString()));
+        return false;
+    }
+    _line(QStringLiteral("LISTENING port=%1").arg(_options.port));
+    if (!_options.covers_dir.isEmpty())
+        QDir().mkpath(_options.covers_dir);
+    if (!_options.peer.isEmpty()) {
+        _app = QHostAddress(_options.peer);
+        _paired = true;
+        _run_script();
+    }
+    if (_options.exit_after_ms >= 0)
+        QTimer::singleShot(_options.exit_after_ms, qApp, &QCoreApplication::quit);
+    return true;
+}
+
+QString PhoneSim::_stamp() const {
+    // Wall-clock microseconds: comparable with timestamps taken on other hosts
+    // of the test lab, which share this machine's clock.
+    const qint64 us = QDateTime::currentMSecsSinceEpoch() * 1000;
+    return QStringLiteral("t=%1").arg(double(us) / 1000.0, 0, 'f', 3);
+}
+
+void PhoneSim::_line(const QString &text) {
+    _out << text << '\n';
+    _out.flush();
+}
+
+void PhoneSim::_send(const QByteArray &data, const QHostAddress &to, const QString &what) {
+    if (to.isNull()) {
+        _line(QStringLiteral("ERROR no desktop address yet for %1").arg(what));
+        return;
+    }
+    const qint64 n = _socket.writeDatagram(data, to, _options.port);
+    if (n != data.size()) {
+        _line(QStringLiteral("ERROR send %1: %2").arg(what, _socket.errorString()));
+        return;
+    }
+    _line(QStringLiteral("SENT %1 to=%2 hex=%3").arg(what, to.toString(), QString::fromLatin1(data.toHex())));
+}
+
+void PhoneSim::_send_pairing(const QHostAddress &to) {
+    QByteArray data;
+    datagram::append_u16(data, SocketManager::CONNECT_FROM_MOB);
+    datagram::append_u16(data, _options.secret);
+    _app = to;
+    _pairing = true;
+    _send(data, to, QStringLiteral("CONNECT_FROM_MOB"));
+    // The desktop answers with three hellos 250 ms apart before it talks
+    // directly; commands sent before that are not heard.
+    QTimer::singleShot(1000, this, [this] {
+        _pairing = false;
+        _paired = true;
+        _line(QStringLiteral("PAIRED %1").arg(_app.toString()));
+        _run_script();
+    });
+}
+
+void PhoneSim::_run_script() {
+    if (_script_started)
+        return;
+    _script_started = true;
+    int delay = 0;
+    for (const QString &command : std::as_const(_options.script)) {
+        const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 2 && words[0] == QLatin1String("sleep")) {
+            delay += words[1].toInt();
+            continue;
+        }
+        QTimer::singleShot(delay, this, [this, command] { run_command(command); });
+    }
+}
+
+void PhoneSim::run_command(const QString &line) {
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    const QString verb = words[0].toLower();
+    auto u16_list = [&](int from, QByteArray &out) {
+        for (int i = from; i < words.size(); ++i) {
+            bool ok = false;
+            const uint v = words[i].toUInt(&ok, 0);
+            if (!ok || v > 0xffff)
+                return false;
+            datagram::append_u16(out, quint16(v));
+        }
+        return true;
+    };
+
+    if (verb == QLatin1String("quit")) {
+        _line(QStringLiteral("BYE"));
+        QCoreApplication::quit();
+    } else if (verb == QLatin1String("pair")) {
+        _send_pairing(words.size() > 1 ? QHostAddress(words[1]) : _app);
+    } else if (verb == QLatin1String("ping") || verb == QLatin1String("cmd")) {
+        const auto type = words.size() > 1 ? type_from_text(words[1]) : std::nullopt;
+        QByteArray inner;
+        if (!type || !u16_list(2, inner)) {
+            _line(QStringLiteral("ERROR bad command: %1").arg(line));
+            return;
+        }
+        QByteArray data;
+        if (verb == QLatin1String("ping"))
+            datagram::append_u16(data, SocketManager::PING);
+        datagram::append_u16(data, *type);
+        data.append(inner);
+        _send(data, _app, (verb == QLatin1String("ping") ? QStringLiteral("PING ") : QString()) + type_name(*type));
+    } else if (verb == QLatin1String("cover_lose")) {
+        QByteArray data;
+        datagram::append_u16(data, SocketManager::COVER_LOSE);
+        if (!u16_list(1, data)) {
+            _line(QStringLiteral("ERROR bad command: %1").arg(line));
+            return;
+        }
+        _send(data, _app, QStringLiteral("COVER_LOSE"));
+    } else if (verb == QLatin1String("raw")) {
+        const QByteArray data = QByteArray::fromHex(words.mid(1).join(QString()).toLatin1());
+        _send(data, _app, QStringLiteral("RAW"));
+    } else if (verb == QLatin1String("sleep")) {
+        // Only meaningful in --send scripts; standard input is already paced.
+    } else {
+        _line(QStringLiteral("ERROR unknown command: %1").arg(line));
+    }
+}
+
+void PhoneSim::_on_ready_read() {
+    while (_socket.hasPendingDatagrams()) {
+        QHostAddress from;
+        quint16 from_port = 0;
+        QByteArray data(int(_socket.pendingDatagramSize()), Qt::Uninitialized);
+        const qint64 n = _socket.readDatagram(data.data(), data.size(), &from, &from_port);
+        if (n < 0)
+            continue;
+        data.resize(n);
+        from = QHostAddress(from.toIPv4Address());
+        _print_datagram(data, from, from_port);
+
+        const auto type = datagram::read_u16(data, 0);
+        if (type == SocketManager::CONNECT_FROM_PC && _options.auto_pair && !_paired && !_pairing)
+            _send_pairing(from);
+    }
+}
+
+void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port) {
+    const auto type = datagram::read_u16(data, 0);
+    QString text = QStringLiteral("RECV %1:%2 %3 len=%4")
+                       .arg(from.toString())
+                       .arg(from_port)
+                       .arg(type ? type_name(*type) : QStringLiteral("SHORT"))
+                       .arg(data.size());
+    if (!type) {
+        _line(text + QStringLiteral(" hex=%1 %2").arg(QString::fromLatin1(data.toHex()), _stamp()));
+        return;
+    }
+    switch (*type) {
+    case SocketManager::CONNECT_FROM_PC:
+        text += QStringLiteral(" secret=%1").arg(datagram::read_u16(data, 2).value_or(0));
+        break;
+    case SocketManager::VISUALIZER: {
+        int peak = 0, max = -1;
+        QStringList bands;
+        for (qsizetype i = 2; i < data.size(); ++i) {
+            const int v = quint8(data[i]);
+            if (v > max) {
+                max = v;
+                peak = int(i - 2);
+            }
+            bands << QString::number(v);
+        }
+        text += QStringLiteral(" peak=%1 max=%2 bands=%3").arg(peak).arg(max).arg(bands.join(u','));
+        break;
+    }
+    case SocketManager::META:
+        text += QStringLiteral(" json=") + QString::fromUtf8(data.mid(2));
+        break;
+    case SocketManager::COVER: {
+        const int id = datagram::read_u16(data, 2).value_or(-1);
+        const int index = datagram::read_u16(data, 4).value_or(-1);
+        const int count = datagram::read_u16(data, 6).value_or(-1);
+        if (data.size() == 8 && index == count)
+            text += QStringLiteral(" id=%1 terminator count=%2").arg(id).arg(count);
+        else
+            text += QStringLiteral(" id=%1 index=%2 count=%3").arg(id).arg(index).arg(count);
+        break;
+    }
+    case SocketManager::PONG: {
+        const auto inner = datagram::read_u16(data, 2);
+        text += QStringLiteral(" inner=%1 hex=%2")
+                    .arg(inner ? type_name(*inner) : QStringLiteral("-"),
+                         QString::fromLatin1(data.toHex()));
+        break;
+    }
+    case SocketManager::VISUALIZER_ZERO:
+        break;
+    default:
+        text += QStringLiteral(" hex=%1").arg(QString::fromLatin1(data.toHex()));
+        break;
+    }
+    _line(text + u' ' + _stamp());
+    if (*type == SocketManager::COVER)
+        _on_cover(data);
+}
+
+void PhoneSim::_on_cover(const QByteArray &data) {
+    if (data.size() < 8)
+        return;
+    const int id = *datagram::read_u16(data, 2);
+    const int index = *datagram::read_u16(data, 4);
+    const int count = *datagram::read_u16(data, 6);
+    Cover &cover = _covers[id];
+    cover.count = count;
+    const bool terminator = data.size() == 8 && index == count;
+    if (!terminator) {
+        cover.chunks[index] = data.mid(8);
+        return;
+    }
+    QStringList missing;
+    for (int i = 0; i < count; ++i) {
+        if (!cover.chunks.contains(i))
+            missing << QString::number(i);
+    }
+    if (!missing.isEmpty()) {
+        _line(QStringLiteral("COVER_INCOMPLETE id=%1 count=%2 missing=%3")
+                  .arg(id)
+                  .arg(count)
+                  .arg(missing.join(u',')));
+        return;
+    }
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += cover.chunks.value(i);
+    QString file;
+    if (!_options.covers_dir.isEmpty()) {
+        file = QDir(_options.covers_dir).filePath(QStringLiteral("cover-%1.bin").arg(id));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            file = QStringLiteral("(write failed)");
+    }
+    _line(QStringLiteral("COVER_DONE id=%1 count=%2 bytes=%3 md5=%4%5")
+              .arg(id)
+              .arg(count)
+              .arg(bytes.size())
+              .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+                   file.isEmpty() ? QString() : QStringLiteral(" file=") + file));
+    // A resend of the same id starts a fresh reassembly.
+    _covers.remove(id);
+}

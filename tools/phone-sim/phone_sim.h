@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QTextStream>
+#include <QUdpSocket>
+
+// Plays the phone's side of the link: answers the desktop's hello with a
+// pairing request, prints every datagram it receives, reassembles covers and
+// sends whatever commands it is told to.
+class PhoneSim : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        quint16 port = 49251;
+        quint16 secret = 0;
+        bool auto_pair = true;
+        QString peer;       // send commands here without waiting for a hello
+        QString covers_dir; // where reassembled covers are written
+        QStringList script; // commands run once paired (or at once with --peer)
+        int exit_after_ms = -1;
+    };
+
+    explicit PhoneSim(Options options, QObject *parent = nullptr);
+    bool start();
+
+public Q_SLOTS:
+    void run_command(const QString &line);
+
+private:
+    struct Cover {
+        int count = -1;
+        QMap<int, QByteArray> chunks;
+    };
+
+    void _on_ready_read();
+    void _print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port);
+    void _on_cover(const QByteArray &data);
+    void _send(const QByteArray &data, const QHostAddress &to, const QString &what);
+    void _send_pairing(const QHostAddress &to);
+    void _run_script();
+    void _line(const QString &text);
+    QString _stamp() const;
+
+    Options _options;
+    QUdpSocket _socket;
+    QTextStream _out;
+    QHostAddress _app;
+    bool _paired = false;
+    bool _pairing = false;
+    bool _script_started = false;
+    QHash<int, Cover> _covers;
+};
+
+// Type names of the link, both ways.
+QString type_name(quint16 type);
+std::optional<quint16> type_from_text(const QString &text);
