@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
+#include <QNetworkDatagram>
 #include <QTimer>
 
-#include <cstdio>
+#include <chrono>
 
 QString type_name(quint16 type) {
     const QMetaEnum e = QMetaEnum::fromType<SocketManager::Type>();
@@ -57,8 +58,10 @@ bool PhoneSim::start() {
 QString PhoneSim::_stamp() const {
     // Wall-clock microseconds: comparable with timestamps taken on other hosts
     // of the test lab, which share this machine's clock.
-    const qint64 us = QDateTime::currentMSecsSinceEpoch() * 1000;
-    return QStringLiteral("t=%1").arg(double(us) / 1000.0, 0, 'f', 3);
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return QStringLiteral("t=%1.%2").arg(us / 1000).arg(us % 1000, 3, 10, QLatin1Char('0'));
 }
 
 void PhoneSim::_line(const QString &text) {
@@ -85,15 +88,28 @@ void PhoneSim::_send_pairing(const QHostAddress &to) {
     datagram::append_u16(data, _options.secret);
     _app = to;
     _pairing = true;
+    _unicast_hellos = 0;
     _send(data, to, QStringLiteral("CONNECT_FROM_MOB"));
-    // The desktop answers with three hellos 250 ms apart before it talks
-    // directly; commands sent before that are not heard.
-    QTimer::singleShot(1000, this, [this] {
-        _pairing = false;
-        _paired = true;
-        _line(QStringLiteral("PAIRED %1").arg(_app.toString()));
-        _run_script();
-    });
+    // If the desktop never answers, give up waiting and go on anyway, so a
+    // script still runs and shows what happens.
+    QTimer::singleShot(5000, this, [this] { _mark_paired(); });
+}
+
+void PhoneSim::_on_pairing_hello() {
+    // The desktop sends three hellos straight to us, 250 ms apart, then
+    // re-creates its socket; what is sent before that is lost with the old
+    // socket, so the script waits for the third hello plus that pause.
+    if (++_unicast_hellos == 3)
+        QTimer::singleShot(400, this, [this] { _mark_paired(); });
+}
+
+void PhoneSim::_mark_paired() {
+    if (!_pairing)
+        return;
+    _pairing = false;
+    _paired = true;
+    _line(QStringLiteral("PAIRED %1").arg(_app.toString()));
+    _run_script();
 }
 
 void PhoneSim::_run_script() {
@@ -165,23 +181,27 @@ void PhoneSim::run_command(const QString &line) {
 
 void PhoneSim::_on_ready_read() {
     while (_socket.hasPendingDatagrams()) {
-        QHostAddress from;
-        quint16 from_port = 0;
-        QByteArray data(int(_socket.pendingDatagramSize()), Qt::Uninitialized);
-        const qint64 n = _socket.readDatagram(data.data(), data.size(), &from, &from_port);
-        if (n < 0)
+        const QNetworkDatagram received = _socket.receiveDatagram();
+        if (!received.isValid())
             continue;
-        data.resize(n);
-        from = QHostAddress(from.toIPv4Address());
-        _print_datagram(data, from, from_port);
+        const QByteArray data = received.data();
+        const QHostAddress from(received.senderAddress().toIPv4Address());
+        const bool broadcast =
+            QHostAddress(received.destinationAddress().toIPv4Address()) == QHostAddress::Broadcast;
+        _print_datagram(data, from, quint16(received.senderPort()), broadcast);
 
         const auto type = datagram::read_u16(data, 0);
-        if (type == SocketManager::CONNECT_FROM_PC && _options.auto_pair && !_paired && !_pairing)
+        if (type != SocketManager::CONNECT_FROM_PC)
+            continue;
+        if (_pairing && !broadcast && from == _app)
+            _on_pairing_hello();
+        else if (_options.auto_pair && !_paired && !_pairing)
             _send_pairing(from);
     }
 }
 
-void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port) {
+void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port,
+                               bool broadcast) {
     const auto type = datagram::read_u16(data, 0);
     QString text = QStringLiteral("RECV %1:%2 %3 len=%4")
                        .arg(from.toString())
@@ -194,7 +214,9 @@ void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from,
     }
     switch (*type) {
     case SocketManager::CONNECT_FROM_PC:
-        text += QStringLiteral(" secret=%1").arg(datagram::read_u16(data, 2).value_or(0));
+        text += QStringLiteral(" secret=%1 to=%2")
+                    .arg(datagram::read_u16(data, 2).value_or(0))
+                    .arg(broadcast ? QStringLiteral("broadcast") : QStringLiteral("unicast"));
         break;
     case SocketManager::VISUALIZER: {
         int peak = 0, max = -1;

@@ -38,7 +38,10 @@ private:
     };
 
     void _on_ready_read();
-    void _print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port);
+    void _print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port,
+                         bool broadcast);
+    void _on_pairing_hello();
+    void _mark_paired();
     void _on_cover(const QByteArray &data);
     void _send(const QByteArray &data, const QHostAddress &to, const QString &what);
     void _send_pairing(const QHostAddress &to);
@@ -53,6 +56,7 @@ private:
     bool _paired = false;
     bool _pairing = false;
     bool _script_started = false;
+    int _unicast_hellos = 0;
     QHash<int, Cover> _covers;
 };
 
