@@ -1,0 +1,163 @@
+#pragma once
+
+// The media controller's common part: switching mode, disallow list, the two
+// signals, and the whole active-player policy. The policy is written once here
+// against two small interfaces that each platform supplies:
+//
+//  * MediaPlayer, one object per desktop media player: its identifier, display
+//    name, play state, whether it can play, the access probe, a reading of its
+//    now-playing record and the playback commands. The policy tells players
+//    apart by `same_player` (by default: the same MediaPlayer object), so a
+//    platform keeps one wrapper per player for as long as it knows it.
+//
+//  * the protected virtuals of BaseAudioController:
+//      known_players()        the players the platform currently follows, in
+//                             the platform's order (rule 8 and 10 walk it);
+//      run_in_player_context  runs a piece of work where the platform's player
+//                             objects may be touched, and waits for it; default:
+//                             right here on the calling thread;
+//      watch_player(p)        begin following a player that passed the access
+//                             probe (connect its events, hand it to a manager);
+//      meta_on_state_change   the record sent when a player starts or pauses;
+//                             default: its reading with `playing` forced;
+//      same_player(a, b)      identity of two players;
+//      start()                begin watching the platform.
+//
+// The platform reports its events through the protected on_player_* handlers
+// and manage_player(), on the thread that owns this object. exec_command,
+// get_meta_data and trigger_data_signal may be called from any thread; they
+// touch players only through run_in_player_context.
+//
+// Locking: `_lock` (the controller's one lock) guards the active player, the
+// mode and the disallow list, and a platform may guard its own player table
+// with it. It is only ever held around field accesses: never while a signal is
+// emitted, a player is asked anything, or a virtual is called.
+
+#include "audio_command.h"
+#include "audio_meta.h"
+#include "audio_source.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class Prefs;
+
+class MediaPlayer {
+public:
+    virtual ~MediaPlayer() = default;
+
+    // Identifier: AudioSource.name and the names on the disallow list.
+    virtual QString name() const = 0;
+    virtual QString display_name() const = 0;
+    // true when playing, false when paused, absent in any other state.
+    virtual std::optional<bool> play_state() const = 0;
+    virtual bool can_play() const { return true; }
+    // Whether the player answers at all; a player that does not is never
+    // followed and never made active.
+    virtual bool check_access() { return true; }
+    // The player's now-playing record without its play state; absent when the
+    // platform has none to give.
+    virtual std::optional<AudioMeta> read_meta() = 0;
+    // Returns false when the platform call failed.
+    virtual bool send_command(AudioCommand command) = 0;
+};
+
+using MediaPlayerPtr = std::shared_ptr<MediaPlayer>;
+
+class BaseAudioController : public QObject {
+    Q_OBJECT
+public:
+    enum Mode : int {
+        SWITCH_PLAYER_AUTO = 1,
+        ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT = 2,
+        ACTIVE_UNTIL_CLOSED_THEN_WAIT = 3,
+    };
+    Q_ENUM(Mode)
+
+    // Reads the mode and the disallow list from `store` once; every change is
+    // written back to it. `store` must outlive the controller.
+    explicit BaseAudioController(Prefs &store, QObject *parent = nullptr);
+    ~BaseAudioController() override;
+
+    // The stored disallow list as it is in the preferences now.
+    QStringList get_disallowed_players() const;
+    QStringList disallowed_players() const;
+
+    Mode mode() const;
+    bool is_mode(Mode mode) const;
+    void set_mode(Mode mode);
+
+    bool is_player_allowed(const QString &name) const;
+    // `status` true blocks the player, false allows it. Returns whether it is
+    // allowed afterwards; false without any change when no current player has
+    // that name.
+    bool allow_player(const QString &name, bool status);
+
+    virtual bool start();
+    void emit_current_sources();
+    // Returns false only when the player's platform call failed; with no
+    // active player nothing happens and the result is true.
+    bool exec_command(AudioCommand command);
+    std::optional<AudioMeta> get_meta_data();
+    bool set_active_player_by_name(const QString &name);
+    void trigger_data_signal();
+
+    MediaPlayerPtr active_player() const;
+
+Q_SIGNALS:
+    void meta_changed(const OptionalAudioMeta &meta);
+    void source_changed(const AudioSource &source, AudioSource::Action action);
+
+protected:
+    // Platform hooks, see the comment at the top of this file.
+    virtual QList<MediaPlayerPtr> known_players() const { return {}; }
+    virtual bool run_in_player_context(const std::function<void()> &work);
+    virtual void watch_player(const MediaPlayerPtr &player);
+    virtual std::optional<AudioMeta> meta_on_state_change(const MediaPlayerPtr &player,
+                                                          bool playing);
+    virtual bool same_player(const MediaPlayerPtr &a, const MediaPlayerPtr &b) const;
+
+    // Events reported by the platform, on this object's thread.
+    // A player appeared: its row, then manage_player().
+    void on_player_appeared(const MediaPlayerPtr &player);
+    // Probes the player and, when it answers, follows it and makes it active
+    // if none is. Players present at start come through here without a row.
+    bool manage_player(const MediaPlayerPtr &player);
+    void on_player_playing(const MediaPlayerPtr &player);
+    void on_player_paused(const MediaPlayerPtr &player);
+    // New metadata delivered with the event; the play state stays absent.
+    void on_player_metadata(const MediaPlayerPtr &player, const AudioMeta &delivered);
+    // New metadata to be read now, with the current play state.
+    void on_player_metadata(const MediaPlayerPtr &player);
+    // The player has left (or is leaving) the platform's list.
+    void on_player_vanished(const MediaPlayerPtr &player);
+
+    // The policy's building blocks.
+    bool set_active_player(const MediaPlayerPtr &player);
+    bool is_active_player(const MediaPlayerPtr &player) const;
+    bool is_player_playing(const MediaPlayerPtr &player) const;
+    bool is_player_can_play(const MediaPlayerPtr &player) const;
+    bool check_player_access(const MediaPlayerPtr &player) const;
+    AudioSource create_audio_source(const MediaPlayerPtr &player) const;
+    MediaPlayerPtr get_player_by_name(const QString &name) const;
+    // A player's reading with its current play state.
+    std::optional<AudioMeta> get_player_meta(const MediaPlayerPtr &player) const;
+
+    mutable std::mutex _lock;
+
+private:
+    bool _update_disallow_list(const QString &name, bool block);
+    std::optional<AudioMeta> _active_meta() const;
+
+    Prefs &_prefs;
+    Mode _mode = SWITCH_PLAYER_AUTO;
+    QStringList _disallowed;
+    MediaPlayerPtr _active;
+};
