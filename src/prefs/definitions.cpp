@@ -9,12 +9,9 @@ namespace {
 
 bool has_assets(const QString &dir) { return QFileInfo(QDir(dir).filePath(QStringLiteral("assets"))).isDir(); }
 
-QString find_src_dir() {
-    const QString forced = qEnvironmentVariable("TAVELORIUM_SRC_DIR");
-    if (!forced.isEmpty())
-        return QDir::cleanPath(forced);
+} // namespace
 
-    const QString exe = platform_paths::executable_path();
+QString src_dir_for_executable(const QString &exe) {
     if (exe.isEmpty())
         return QDir::currentPath();
     const QString exe_dir = QFileInfo(exe).absolutePath();
@@ -30,11 +27,12 @@ QString find_src_dir() {
     return exe_dir;
 }
 
-} // namespace
-
 QString SRC_DIR() {
     // Not cached: tests switch TAVELORIUM_SRC_DIR between cases.
-    return find_src_dir();
+    const QString forced = qEnvironmentVariable("TAVELORIUM_SRC_DIR");
+    if (!forced.isEmpty())
+        return QDir::cleanPath(forced);
+    return src_dir_for_executable(platform_paths::executable_path());
 }
 
 QString ROOT_DIR() { return QDir::cleanPath(QDir(SRC_DIR()).filePath(QStringLiteral(".."))); }

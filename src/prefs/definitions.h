@@ -14,6 +14,8 @@ inline constexpr bool IS_WIN_PORTABLE = true;          // Windows: keep configur
 // executable's folder, its parent, or <prefix>/share/tavelorium-connect that
 // holds an assets folder.
 QString SRC_DIR();
+// The search behind SRC_DIR(), for a given executable path.
+QString src_dir_for_executable(const QString &executable);
 QString ROOT_DIR();
 QString ASSETS_DIR();
 

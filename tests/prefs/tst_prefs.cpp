@@ -1,0 +1,176 @@
+#include "prefs.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPrefs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+
+    QString path() const { return _dir.filePath(QStringLiteral("prefs.ini")); }
+
+    void write_file(const QByteArray &contents) {
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents);
+    }
+
+    QByteArray read_file() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private Q_SLOTS:
+    void init() { QFile::remove(path()); }
+
+    void first_start_creates_an_empty_file() {
+        Prefs store(path());
+        QVERIFY(QFile::exists(path()));
+        QCOMPARE(read_file(), QByteArray());
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 49251);
+    }
+
+    void get_bool_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("fallback"); // -1: none
+        QTest::addColumn<bool>("expected");
+        const int show_tray = int(PrefsKey::SHOW_TRAY), show_player = int(PrefsKey::SHOW_PLAYER);
+        QTest::newRow("nothing stored, default off") << QByteArray() << show_tray << -1 << false;
+        QTest::newRow("nothing stored, default on") << QByteArray() << show_player << -1 << true;
+        QTest::newRow("fallback beats default") << QByteArray() << show_player << 0 << false;
+        QTest::newRow("only 0 is false") << QByteArray("[TAVELORIUM]\nshow_tray = 0\n") << show_tray << 1 << false;
+        QTest::newRow("'false' is true") << QByteArray("[TAVELORIUM]\nshow_tray = false\n") << show_tray << -1 << true;
+        QTest::newRow("'no' is true") << QByteArray("[TAVELORIUM]\nshow_tray = no\n") << show_tray << -1 << true;
+        QTest::newRow("empty is true") << QByteArray("[TAVELORIUM]\nshow_tray =\n") << show_tray << -1 << true;
+        QTest::newRow("stored beats fallback") << QByteArray("[TAVELORIUM]\nshow_player = 1\n") << show_player << 0 << true;
+    }
+    void get_bool() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, key);
+        QFETCH(int, fallback);
+        QFETCH(bool, expected);
+        write_file(file);
+        Prefs store(path());
+        const auto fb = fallback < 0 ? std::nullopt : std::optional<bool>(fallback != 0);
+        QCOMPARE(store.get_bool(PrefsKey(key), fb), expected);
+    }
+
+    void get_int_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("fallback"); // -1: none
+        QTest::addColumn<int>("expected");
+        const int port = int(PrefsKey::SOCKET_PORT), mode = int(PrefsKey::SOURCES_MODE);
+        QTest::newRow("stored port") << QByteArray("[TAVELORIUM]\nsocket_port = 5000\n") << port << -1 << 5000;
+        QTest::newRow("fraction falls back to default") << QByteArray("[TAVELORIUM]\nsocket_port = 50.5\n") << port << -1 << 49251;
+        QTest::newRow("text falls back to default") << QByteArray("[TAVELORIUM]\nsocket_port = abc\n") << port << -1 << 49251;
+        QTest::newRow("mode with fallback") << QByteArray() << mode << 1 << 1;
+        QTest::newRow("no default, no fallback") << QByteArray() << mode << -1 << 0;
+        QTest::newRow("signed with blanks") << QByteArray("[TAVELORIUM]\nmain_width :  -12 \n") << int(PrefsKey::MAIN_WIDTH) << -1 << -12;
+    }
+    void get_int() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, key);
+        QFETCH(int, fallback);
+        QFETCH(int, expected);
+        write_file(file);
+        Prefs store(path());
+        const auto fb = fallback < 0 ? std::nullopt : std::optional<int>(fallback);
+        QCOMPARE(store.get_int(PrefsKey(key), fb), expected);
+    }
+
+    void get_and_get_raw() {
+        Prefs store(path());
+        QCOMPARE(store.get_raw(PrefsKey::SOCKET_PORT), std::nullopt);
+        QCOMPARE(store.get(PrefsKey::SOCKET_PORT), std::optional<QString>(QStringLiteral("49251")));
+        QCOMPARE(store.get(PrefsKey::SOCKET_PORT, QStringLiteral("7")), std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(store.get(PrefsKey::LANG), std::nullopt);
+        QCOMPARE(store.get_raw(PrefsKey::DISALLOWED_PLAYERS, QString()), std::optional<QString>(QString()));
+    }
+
+    void key_case_and_sections_round_trip() {
+        write_file("# a comment\n[other]\nkeep = me\n\n[TAVELORIUM]\nSOCKET_PORT = 5000\n; gone\n"
+                   "Theme: dark\n[tavelorium]\nsocket_port = 1\n");
+        Prefs store(path());
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
+        QCOMPARE(store.get(PrefsKey::THEME), std::optional<QString>(QStringLiteral("dark")));
+        QVERIFY(store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1")));
+        QCOMPARE(read_file(), QByteArray("[other]\nkeep = me\n\n"
+                                         "[TAVELORIUM]\nsocket_port = 5000\ntheme = dark\nshow_tray = 1\n\n"
+                                         "[tavelorium]\nsocket_port = 1\n\n"));
+    }
+
+    void keys_keep_order_of_first_set() {
+        Prefs store(path());
+        store.set(PrefsKey::SHOW_PREV_NEXT, QStringLiteral("0"));
+        store.set(PrefsKey::SOCKET_PORT, QStringLiteral("5000"));
+        store.set(PrefsKey::SHOW_PREV_NEXT, QStringLiteral("1"));
+        QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nshow_prev_net = 1\nsocket_port = 5000\n\n"));
+        // A second store reads back what the first wrote.
+        Prefs again(path());
+        QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 5000);
+        QCOMPARE(again.get_bool(PrefsKey::SHOW_PREV_NEXT), true);
+    }
+
+    void changed_on_every_set() {
+        Prefs store(path());
+        QSignalSpy spy(&store, &Prefs::changed);
+        store.set(PrefsKey::THEME, QStringLiteral("dark"));
+        store.set(PrefsKey::THEME, QStringLiteral("dark"));
+        QCOMPARE(spy.count(), 2);
+        const auto option = spy.at(1).at(0).value<PrefsOption>();
+        QCOMPARE(option.key, PrefsKey::THEME);
+        QCOMPARE(option.value, QStringLiteral("dark"));
+        QVERIFY(option.is_keys({PrefsKey::SHOW_TRAY, PrefsKey::THEME}));
+        QVERIFY(!option.is_keys({PrefsKey::SHOW_TRAY, PrefsKey::HIDE_ON_CLOSE}));
+    }
+
+    void unwritable_file_keeps_value_in_memory_silently() {
+        // A regular file where the folder should be: nothing can be created
+        // below it, whoever runs the test (root included).
+        const QString blocker = _dir.filePath(QStringLiteral("not-a-folder"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Prefs store(blocker + QStringLiteral("/prefs.ini"));
+        QSignalSpy spy(&store, &Prefs::changed);
+        QVERIFY(!store.set(PrefsKey::SOCKET_PORT, QStringLiteral("5000")));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
+    }
+
+    void failed_write_leaves_previous_file_whole() {
+        write_file("[TAVELORIUM]\nsocket_port = 5000\n");
+        Prefs store(path());
+        // Make the folder refuse the temporary file the store writes first.
+        QFile::setPermissions(_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool wrote = store.set(PrefsKey::SOCKET_PORT, QStringLiteral("6000"));
+        QFile::setPermissions(_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (wrote)
+            QSKIP("running with rights that ignore folder permissions");
+        QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nsocket_port = 5000\n"));
+    }
+
+    void line_breaks_in_values_cannot_forge_keys() {
+        Prefs store(path());
+        store.set(PrefsKey::DISALLOWED_PLAYERS, QStringLiteral("vlc\nsocket_port = 1"));
+        Prefs again(path());
+        QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 49251);
+        QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS), std::optional<QString>(QStringLiteral("vlc socket_port = 1")));
+    }
+
+    void non_ascii_values_survive() {
+        Prefs store(path());
+        const QString names = QStringLiteral("Ström,音楽,😀");
+        store.set(PrefsKey::DISALLOWED_PLAYERS, names);
+        Prefs again(path());
+        QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS), std::optional<QString>(names));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrefs)
+#include "tst_prefs.moc"
