@@ -122,7 +122,9 @@ bool Prefs::_write() const {
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray data = _file.serialize();
-    if (out.write(data) != data.size()) {
+    // QSaveFile::commit() alone renames a short file into place when the disk
+    // fills up during the final flush, so the flush is checked first.
+    if (out.write(data) != data.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }

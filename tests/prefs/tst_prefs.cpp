@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestPrefs : public QObject {
     Q_OBJECT
 
@@ -143,15 +146,22 @@ private Q_SLOTS:
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
     }
 
-    void failed_write_leaves_previous_file_whole() {
+    void full_disk_leaves_previous_file_whole() {
         write_file("[TAVELORIUM]\nsocket_port = 5000\n");
         Prefs store(path());
-        // Make the folder refuse the temporary file the store writes first.
-        QFile::setPermissions(_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const bool wrote = store.set(PrefsKey::SOCKET_PORT, QStringLiteral("6000"));
-        QFile::setPermissions(_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (wrote)
-            QSKIP("running with rights that ignore folder permissions");
+        QSignalSpy spy(&store, &Prefs::changed);
+        // A file size limit makes the write fail part-way, as a full disk
+        // would, whatever rights the test runs with.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 48;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool wrote = store.set(PrefsKey::DISALLOWED_PLAYERS, QString(200, u'x'));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(!wrote);
+        QCOMPARE(spy.count(), 0);
         QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nsocket_port = 5000\n"));
     }
 
