@@ -1,0 +1,378 @@
+#include "datagram.h"
+#include "fake_udp_socket.h"
+#include "socket_manager.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint32 PHONE = 0x0a000002;    // 10.0.0.2
+constexpr quint32 PHONE_2 = 0x0a000007;  // 10.0.0.7
+constexpr quint32 STRANGER = 0x0a000003; // 10.0.0.3
+constexpr quint16 PORT = 49251;
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray hello() { return datagram::typed(SocketManager::CONNECT_FROM_PC, bytes({TAV_SECRET_INT & 0xff, TAV_SECRET_INT >> 8})); }
+
+QByteArray pairing_request(quint16 secret = TAV_SECRET_INT) {
+    QByteArray d;
+    datagram::append_u16(d, SocketManager::CONNECT_FROM_MOB);
+    datagram::append_u16(d, secret);
+    return d;
+}
+
+// Collects status changes on the test's thread, as the GUI thread would.
+struct StatusLog : QObject {
+    QList<QPair<int, QString>> entries;
+    explicit StatusLog(SocketManager &link) {
+        connect(&link, &SocketManager::status_signal, this,
+                [this](SocketManager::Status s, const QString &m) { entries.append({int(s), m}); });
+    }
+    QList<int> states() const {
+        QList<int> out;
+        for (const auto &e : entries)
+            out.append(e.first);
+        return out;
+    }
+};
+
+// Stands in for the application's command handler.
+struct Commands {
+    std::mutex mutex;
+    QStringList calls;
+    bool operator()(int type, const QByteArray &payload) {
+        {
+            std::lock_guard lock(mutex);
+            calls << QStringLiteral("%1:%2").arg(type).arg(QString::fromLatin1(payload.toHex()));
+        }
+        if (type == 99)
+            throw std::runtime_error("handler failed");
+        if (type == SocketManager::SET_SOURCE_TYPE)
+            return payload.size() >= 2;
+        return true;
+    }
+    QStringList snapshot() {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+};
+
+SocketManager::Timing fast_timing() {
+    SocketManager::Timing t;
+    t.search_delay = 20ms;
+    t.direct_delay = 5ms;
+    t.pairing_hello_gap = 5ms;
+    t.cover_chunk_gap = 0ms;
+    return t;
+}
+
+} // namespace
+
+class TestSocketManager : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<FakeNetwork> net;
+    Commands commands;
+    std::unique_ptr<SocketManager> link;
+
+    void make_link(SocketManager::Timing timing = fast_timing()) {
+        link = std::make_unique<SocketManager>([this](int t, const QByteArray &p) { return commands(t, p); },
+                                               timing, net->factory());
+    }
+
+    void pair_with(quint32 phone) {
+        net->deliver(pairing_request(), phone);
+        QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        QTRY_COMPARE(link->client_ip(), datagram::ipv4_to_text(phone));
+    }
+
+    // Waits until the listener has taken everything queued, and one pass more.
+    void drain() {
+        QTRY_VERIFY(net->inbox_empty());
+        QTest::qWait(40);
+    }
+
+private Q_SLOTS:
+    void init() {
+        net = std::make_shared<FakeNetwork>();
+        commands.calls.clear();
+    }
+    void cleanup() { link.reset(); }
+
+    void invalid_port_data() {
+        QTest::addColumn<int>("port");
+        QTest::newRow("0") << 0;
+        QTest::newRow("65536") << 65536;
+        QTest::newRow("negative") << -1;
+    }
+    void invalid_port() {
+        QFETCH(int, port);
+        make_link();
+        StatusLog log(*link);
+        link->port = port;
+        link->connect_socket();
+        QTRY_COMPARE(log.entries.size(), 1);
+        QCOMPARE(log.entries[0].first, int(SocketManager::DISCONNECTED));
+        QCOMPARE(log.entries[0].second, QStringLiteral("Socket port is not valid"));
+        QVERIFY(net->opened.isEmpty());
+        QVERIFY(!link->is_connected());
+    }
+
+    void bind_failure_reports_system_error() {
+        net->open_error = SocketError{98, QStringLiteral("Address already in use"), false};
+        make_link();
+        StatusLog log(*link);
+        link->connect_socket();
+        QTRY_COMPARE(log.entries.size(), 1);
+        QCOMPARE(log.entries[0].first, int(SocketManager::DISCONNECTED));
+        QCOMPARE(log.entries[0].second, QStringLiteral("[Errno 98] Address already in use"));
+        QVERIFY(!link->is_connected());
+        QTest::qWait(50);
+        QVERIFY(net->sent_snapshot().isEmpty());
+    }
+
+    void searching_broadcasts_hello() {
+        make_link();
+        link->port = 5000;
+        link->connect_socket();
+        QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+        QTRY_VERIFY(net->sent_snapshot().size() >= 3);
+        for (const SentDatagram &d : net->sent_snapshot()) {
+            QCOMPARE(d.ip, 0xffffffffu);
+            QCOMPARE(d.port, quint16(5000));
+            QCOMPARE(d.data, hello());
+        }
+        QCOMPARE(net->opened.first(), qMakePair(quint16(5000), true));
+        // Starting again while searching changes nothing.
+        link->connect_socket();
+        QCOMPARE(net->opened.size(), 1);
+    }
+
+    void pairing_sends_three_direct_hellos_then_goes_direct() {
+        make_link();
+        StatusLog log(*link);
+        link->connect_socket();
+        net->deliver(pairing_request(TAV_SECRET_INT ^ 1), PHONE); // wrong constant: ignored
+        QTRY_VERIFY(net->inbox_empty());
+        QTest::qWait(60);
+        QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+        net->clear_sent();
+
+        net->deliver(pairing_request(), PHONE);
+        QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        QTRY_COMPARE(log.states(), (QList<int>{1, 10, 20}));
+        QCOMPARE(log.entries[1].second, QStringLiteral("10.0.0.2"));
+        QCOMPARE(log.entries[2].second, QString());
+
+        QTest::qWait(60); // several direct passes: no further hellos
+        QList<SentDatagram> unicast;
+        for (const SentDatagram &d : net->sent_snapshot()) {
+            QCOMPARE(d.data, hello());
+            if (d.ip == PHONE)
+                unicast << d;
+        }
+        QCOMPARE(unicast.size(), 3);
+        QCOMPARE(net->sent_snapshot().last().ip, PHONE);
+        QCOMPARE(net->opened.size(), 2);
+        QCOMPARE(net->opened.last().second, false); // re-created without broadcast
+    }
+
+    void datagrams_after_pairing_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("from_peer");
+        QTest::addColumn<QStringList>("handled");
+        QTest::addColumn<QString>("pong"); // hex, empty: none
+        QTest::newRow("one byte") << bytes({0x0b}) << true << QStringList() << QString();
+        QTest::newRow("ping of 3 bytes") << bytes({8, 0, 11}) << true << QStringList() << QString();
+        QTest::newRow("ping next") << bytes({8, 0, 11, 0}) << true << QStringList{"11:"} << "01000b00";
+        QTest::newRow("ping next, payload kept") << bytes({8, 0, 11, 0, 1, 2, 3}) << true
+                                                 << QStringList{"11:010203"} << "01000b00010203";
+        QTest::newRow("ping unused type") << bytes({8, 0, 9, 0}) << true << QStringList{"9:"} << "01000900";
+        QTest::newRow("ping source type without value") << bytes({8, 0, 7, 0}) << true << QStringList{"7:"} << QString();
+        QTest::newRow("ping source type, odd value") << bytes({8, 0, 7, 0, 3}) << true << QStringList{"7:03"} << QString();
+        QTest::newRow("ping source type 3") << bytes({8, 0, 7, 0, 3, 0}) << true << QStringList{"7:0300"} << "010007000300";
+        QTest::newRow("bare play: no pong") << bytes({10, 0}) << true << QStringList{"10:"} << QString();
+        QTest::newRow("bare unknown type") << bytes({0x34, 0x12, 9}) << true << QStringList{"4660:09"} << QString();
+        QTest::newRow("stranger") << bytes({8, 0, 11, 0}) << false << QStringList() << QString();
+        QTest::newRow("cover lose too short") << bytes({8, 0, 16, 0, 2, 0, 1}) << true << QStringList() << QString();
+        QTest::newRow("cover lose odd indexes") << bytes({8, 0, 16, 0, 9, 0, 1, 0, 2}) << true << QStringList() << QString();
+        QTest::newRow("cover lose stale id") << bytes({8, 0, 16, 0, 77, 0, 1, 0}) << true << QStringList() << "01001000 4d000100";
+        QTest::newRow("pairing request of 3 bytes") << bytes({6, 0, 1}) << true << QStringList() << QString();
+        QTest::newRow("own hello echoed back") << hello() << true << QStringList{"5:" + QString::fromLatin1(hello().mid(2).toHex())} << QString();
+    }
+    void datagrams_after_pairing() {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, from_peer);
+        QFETCH(QStringList, handled);
+        QFETCH(QString, pong);
+        make_link();
+        link->connect_socket();
+        pair_with(PHONE);
+        net->clear_sent();
+
+        net->deliver(data, from_peer ? PHONE : STRANGER, 40000); // the sender's port is not compared
+        drain();
+        QCOMPARE(commands.snapshot(), handled);
+        const QList<SentDatagram> sent = net->sent_snapshot();
+        if (pong.isEmpty()) {
+            QVERIFY(sent.isEmpty());
+        } else {
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent[0].ip, PHONE);
+            QCOMPARE(sent[0].port, PORT);
+            QCOMPARE(QString::fromLatin1(sent[0].data.toHex()), pong.remove(u' '));
+        }
+    }
+
+    void failing_command_drops_only_its_datagram() {
+        make_link();
+        link->connect_socket();
+        pair_with(PHONE);
+        net->clear_sent();
+        net->deliver(bytes({8, 0, 99, 0}), PHONE);
+        net->deliver(bytes({8, 0, 11, 0}), PHONE);
+        drain();
+        const QList<SentDatagram> sent = net->sent_snapshot();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].data, bytes({1, 0, 11, 0}));
+        QCOMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+    }
+
+    void a_new_pairing_replaces_the_peer() {
+        make_link();
+        StatusLog log(*link);
+        link->connect_socket();
+        pair_with(PHONE);
+        pair_with(PHONE_2);
+        QTRY_COMPARE(log.states(), (QList<int>{1, 10, 20, 10, 20}));
+        QCOMPARE(log.entries[3].second, QStringLiteral("10.0.0.7"));
+        commands.calls.clear();
+        net->deliver(bytes({11, 0}), PHONE);
+        net->deliver(bytes({12, 0}), PHONE_2);
+        drain();
+        QCOMPARE(commands.snapshot(), QStringList{"12:"});
+    }
+
+    void send_typed_needs_a_peer() {
+        make_link();
+        link->send_typed(SocketManager::META, "{}");
+        link->connect_socket();
+        QTest::qWait(30);
+        net->clear_sent();
+        link->send_typed(SocketManager::VISUALIZER_ZERO);
+        QVERIFY(net->sent_snapshot().isEmpty() || net->sent_snapshot().last().data == hello());
+        pair_with(PHONE);
+        net->clear_sent();
+        link->send_typed(SocketManager::VISUALIZER_ZERO);
+        link->send_typed(SocketManager::META, "{}");
+        const QList<SentDatagram> sent = net->sent_snapshot();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].data, bytes({4, 0}));
+        QCOMPARE(sent[1].data, QByteArray("\x0f\x00{}", 4));
+        QCOMPARE(sent[1].ip, PHONE);
+    }
+
+    void hello_failure_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("network unreachable") << 101 << true
+            << QStringLiteral("It looks like your internet is down.\n\nAndroid connection requires both your phone "
+                              "and PC to be online in the same local Wi-Fi network.\n\n"
+                              "Please turn on the internet and try again.");
+        QTest::newRow("other error") << 13 << false << QStringLiteral("Permission denied");
+    }
+    void hello_failure() {
+        QFETCH(int, code);
+        QFETCH(bool, unreachable);
+        QFETCH(QString, message);
+        make_link();
+        StatusLog log(*link);
+        net->set_send_error(SocketError{code, code == 13 ? QStringLiteral("Permission denied")
+                                                         : QStringLiteral("Network is unreachable"), unreachable});
+        link->connect_socket();
+        QTRY_COMPARE(log.states(), (QList<int>{1, 0}));
+        QCOMPARE(log.entries[1].second, message);
+        QVERIFY(!link->is_connected());
+
+        // The listener lives on: a new connect_socket searches again.
+        net->set_send_error(std::nullopt);
+        link->connect_socket();
+        QTRY_COMPARE(log.states(), (QList<int>{1, 0, 1}));
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+        QCOMPARE(net->sent_snapshot().last().data, hello());
+    }
+
+    void stop_is_prompt_and_restartable() {
+        SocketManager::Timing real; // the real one-second search pause
+        make_link(real);
+        StatusLog log(*link);
+        link->connect_socket();
+        QTest::qWait(100);
+        QElapsedTimer timer;
+        timer.start();
+        link->stop();
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        QTRY_COMPARE(log.states(), (QList<int>{1, 0}));
+        QCOMPARE(log.entries.last().second, QString());
+        QVERIFY(!link->is_connected());
+
+        net->clear_sent();
+        link->connect_socket();
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+        link->stop();
+    }
+
+    void stop_forgets_the_peer() {
+        make_link();
+        link->connect_socket();
+        pair_with(PHONE);
+        link->stop();
+        QCOMPARE(link->client_ip(), QString());
+        net->clear_sent();
+        link->connect_socket();
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+        QCOMPARE(net->sent_snapshot().first().ip, 0xffffffffu); // searching again
+    }
+
+    void sends_race_with_re_pairing() {
+        // Senders on several threads while the listener closes and replaces
+        // the socket: under the sanitizers this must stay quiet.
+        make_link();
+        link->connect_socket();
+        pair_with(PHONE);
+        std::atomic<bool> done{false};
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 3; ++i) {
+            senders.emplace_back([&] {
+                while (!done)
+                    link->send_typed(SocketManager::VISUALIZER, QByteArray(128, 7));
+            });
+        }
+        for (int i = 0; i < 10; ++i)
+            net->deliver(pairing_request(), i % 2 ? PHONE : PHONE_2);
+        QTRY_VERIFY(net->inbox_empty());
+        QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        done = true;
+        for (auto &t : senders)
+            t.join();
+        link->stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSocketManager)
+#include "tst_socket_manager.moc"
