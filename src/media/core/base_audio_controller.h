@@ -111,6 +111,12 @@ public:
 
     MediaPlayerPtr active_player() const;
 
+    // Called on the owning thread just before it blocks on another thread
+    // that may itself be waiting in exec_command/get_meta_data (the link's
+    // listener, joined at exit): such callers give up instead of deadlocking.
+    // Platforms whose calls never wait for the owning thread need nothing.
+    virtual void release_callers() {}
+
 Q_SIGNALS:
     void meta_changed(const OptionalAudioMeta &meta);
     void source_changed(const AudioSource &source, AudioSource::Action action);

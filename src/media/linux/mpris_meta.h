@@ -1,0 +1,23 @@
+#pragma once
+
+#include "audio_meta.h"
+
+#include <QString>
+
+typedef struct _GVariant GVariant;
+
+// Where YouTube's watch pages and thumbnails live. A watch address on the web
+// host gets its cover from the thumbnail host, which is sharper than the
+// browser's own art.
+struct YouTubeHosts {
+    QString web_host = QStringLiteral("www.youtube.com");
+    QString thumbnail_host = QStringLiteral("i.ytimg.com");
+};
+
+// An MPRIS metadata dictionary (a{sv}) as a now-playing record; missing keys
+// and values of an unexpected type leave their fields absent. `playing` is
+// never set here.
+AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts = {});
+
+// The video id of a YouTube watch address on `web_host`, when it has one.
+std::optional<QString> youtube_video_id(const QString &url, const QString &web_host);
