@@ -1,0 +1,143 @@
+#pragma once
+
+#include "completion.h"
+#include "task.h"
+
+#include <chrono>
+#ifndef Q_MOC_RUN // this moc cannot parse <compare>, which <coroutine> pulls in
+#include <coroutine>
+#endif
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+class RunLoop;
+
+namespace async_detail {
+
+// The outermost coroutine of a submitted task: started on the runner, it
+// destroys itself when it has finished.
+struct Detached {
+    struct promise_type {
+        Detached get_return_object() noexcept {
+            return Detached{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        std::suspend_never final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+// What call_async's caller waits for. It lives on the caller's stack; the
+// runner hands everything over under the lock, including its last reference to
+// a failure, and never touches it again, so the caller alone frees it all.
+template <typename T> class Outcome {
+public:
+    using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+    void finish(std::optional<Stored> value, std::exception_ptr error) {
+        std::lock_guard guard(_lock);
+        _value = std::move(value);
+        _error = std::move(error);
+        _done = true;
+        _finished.notify_all();
+    }
+
+    T wait() {
+        std::unique_lock guard(_lock);
+        _finished.wait(guard, [this] { return _done; });
+        if (_error)
+            std::rethrow_exception(std::exchange(_error, nullptr));
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*_value);
+    }
+
+private:
+    std::mutex _lock;
+    std::condition_variable _finished;
+    bool _done = false;
+    std::optional<Stored> _value;
+    std::exception_ptr _error;
+};
+
+template <typename T> Detached settle(Task<T> task, Outcome<T> *outcome) {
+    std::optional<typename Outcome<T>::Stored> value;
+    std::exception_ptr error;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            value.emplace();
+        } else {
+            value.emplace(co_await task);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        // The task's frame holds a reference to its failure too: drop it first.
+        Task<T> finished = std::move(task);
+    }
+    outcome->finish(std::move(value), std::move(error));
+}
+
+template <typename T> Detached drop(Task<T> task) {
+    try {
+        co_await task;
+    } catch (...) {
+        // Nobody waits for this task, so nobody could be told.
+    }
+}
+
+} // namespace async_detail
+
+// Handle to the process-wide background runner: one thread running one loop of
+// tasks (see Task). Tasks run one at a time and interleave only where they
+// await (a Completion, a sleep, another task). The first construction starts
+// the runner; every later one refers to the same runner. The runner thread is
+// detached and its loop is never destroyed, so it never holds up process exit;
+// tasks still pending then are abandoned.
+class AsyncManager {
+public:
+    AsyncManager();
+
+    // Runs `task` on the runner and waits for it; its failure is rethrown here.
+    // Must not be called on the runner thread (the task could never start).
+    template <typename T> T call_async(Task<T> task) const {
+        if (is_runner_thread())
+            throw std::logic_error("call_async on the runner thread would wait for itself");
+        async_detail::Outcome<T> outcome;
+        _start(async_detail::settle(std::move(task), &outcome).handle);
+        return outcome.wait();
+    }
+
+    // Hands `task` to the runner and returns at once; its result and any
+    // failure are dropped.
+    template <typename T> void call_async_and_forget(Task<T> task) const {
+        _start(async_detail::drop(std::move(task)).handle);
+    }
+
+    // Inside a task: waits `delay`, or less when `wake` is resolved first.
+    static Task<void> sleep_for(std::chrono::nanoseconds delay, Completion<void> wake = {});
+
+    bool is_runner_thread() const noexcept;
+    std::thread::id runner_thread_id() const noexcept;
+
+    // How many runner threads this process has started (one, once any
+    // AsyncManager exists).
+    static int runner_threads_started() noexcept;
+
+private:
+    void _start(std::coroutine_handle<> root) const;
+
+    RunLoop *_loop;
+};
