@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QStyle>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 std::unique_ptr<QApplication> make_application(int &argc, char **argv) {
@@ -53,6 +56,18 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
                          on_socket_status(status, message);
                      });
 
+    try {
+        audio_controller = std::make_unique<AudioController>(prefs());
+    } catch (const MediaBusError &e) {
+        // Nothing is running yet that would need stopping.
+        std::fprintf(stderr, "Cannot watch media players on the session bus: %s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    QObject::connect(audio_controller.get(), &AudioController::meta_changed, _context.get(),
+                     [this](const OptionalAudioMeta &meta) { on_get_audio_meta(meta); });
+    audio_controller->start();
+
     if (prefs().get_bool(PrefsKey::AUTO_SOCKET_CONNECT))
         socket->connect_socket();
 }
@@ -67,10 +82,15 @@ bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
     // Runs on the link's listener thread; its result decides the PONG.
     qCInfo(lcApp) << "command" << type << payload.toHex();
     switch (type) {
+    // A player call that fails drops the command: no PONG.
     case SocketManager::COMMAND_PLAY:
+        return audio_controller->exec_command(AudioCommand::PLAY_PAUSE);
     case SocketManager::COMMAND_NEXT:
+        return audio_controller->exec_command(AudioCommand::NEXT_SONG);
     case SocketManager::COMMAND_PREV:
+        return audio_controller->exec_command(AudioCommand::PREV_SONG);
     case SocketManager::COMMAND_HI:
+        audio_controller->trigger_data_signal();
         return true;
     case SocketManager::SET_SOURCE_TYPE: {
         const std::optional<quint16> value = datagram::read_u16(payload, 0);
@@ -85,12 +105,28 @@ bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
 
 void TaveloriumApp::on_socket_status(SocketManager::Status status, const QString &message) {
     qCInfo(lcLink).noquote() << "status" << int(status) << message;
+    if (status == SocketManager::DIRECT_CONNECTED) {
+        // The phone has just (re)paired: it gets the current record at once.
+        audio_controller->trigger_data_signal();
+    }
+}
+
+void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
+    if (!meta)
+        return;
+    if (has_text(meta->cover_file))
+        socket->send_cover_file(*meta->cover_file);
+    socket->send_typed(SocketManager::META, meta->to_bytes());
 }
 
 void TaveloriumApp::on_app_exit() {
     if (_exited)
         return;
     _exited = true;
+    // The listener may be waiting for this thread inside a media command;
+    // it must not while stop() joins it.
+    if (audio_controller)
+        audio_controller->release_callers();
     if (socket)
         socket->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio_controller.h"
 #include "socket_manager.h"
 
 #include <QApplication>
@@ -26,10 +27,12 @@ public:
 
     bool on_socket_command(int type, const QByteArray &payload);
     void on_socket_status(SocketManager::Status status, const QString &message);
+    void on_get_audio_meta(const OptionalAudioMeta &meta);
     void on_app_exit();
 
     QApplication *app = nullptr;
     std::unique_ptr<SocketManager> socket;
+    std::unique_ptr<AudioController> audio_controller;
 
 private:
     std::unique_ptr<QApplication> _owned_app;
