@@ -1,0 +1,103 @@
+#pragma once
+
+#include "capture_status.h"
+#include "spectrum_frame.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class ByteStream;
+class ChildProcess;
+struct ChildSpec;
+
+// Wall-clock time in whole milliseconds since the Unix epoch, rounded to the
+// nearest millisecond.
+qint64 now();
+
+// Runs the external spectrum analyser as a child process and turns its raw
+// frames into paced percentage frames. One run per start: a reader thread
+// that reads, converts and emits until the child goes away or stop is called.
+class BaseAudioCapture : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int BANDS = SpectrumFrame::BANDS;
+    static constexpr char OUTPUT_BIT_FORMAT[] = "8bit";
+    // Minimum distance in milliseconds between two accepted frames.
+    static constexpr qint64 SEND_DELAY = 33;
+    // Silent frames emitted in a row before further ones are dropped.
+    static constexpr int SILENT_RUN_LIMIT = 5;
+    // The child's process id is kept here so a later instance can end a child
+    // left behind by a crash. Fixed when the program starts.
+    static const QString TEMP_PROCESS_PID_PATH;
+
+    using Clock = std::function<qint64()>;
+
+    // Seams for tests; an empty field keeps the variant's default.
+    struct Options {
+        QString program;     // the spectrum analyser to start
+        QString pid_file;    // instead of TEMP_PROCESS_PID_PATH
+        QString raw_target;  // the named pipe (Linux)
+        QString config_path; // the configuration file (Windows)
+        Clock clock;         // milliseconds for the pacing between frames
+    };
+
+    ~BaseAudioCapture() override;
+
+    // Starts a run on a new reader thread unless one is alive (then false).
+    // Never waits. Callable from any thread.
+    bool start();
+    // Kills the child and waits until the reader has ended. Callable from any
+    // thread except the reader's own.
+    void stop();
+    bool is_alive() const { return _alive.load(); }
+
+    const QString &program() const { return _program; }
+    const QString &pid_file() const { return _pid_file; }
+
+Q_SIGNALS:
+    // Emitted on the reader thread.
+    void data_signal(const SpectrumFrame &value);
+    void status_signal(AudioCaptureStatus status);
+
+protected:
+    BaseAudioCapture(QString program, const Options &options, QObject *parent);
+
+    // The run's first steps in the platform's order, ending with the frame
+    // source. Returns null when the run is over before any frame (stop was
+    // requested, or the child went away first). Throws CaptureError when a
+    // step fails. Runs on the reader thread.
+    virtual ByteStream *_open_run() = 0;
+    // Releases what _open_run set up; called at the end of every run.
+    virtual void _finish_run() {}
+
+    // Starts the child, which `stop` can then kill. Throws CaptureError.
+    std::shared_ptr<ChildProcess> _start_child(const ChildSpec &spec);
+    // Writes the child's id to the pid file. Throws CaptureError.
+    void _write_pid_file(qint64 pid) const;
+    bool _stop_requested() const { return _stop_request.load(); }
+
+private:
+    void _maybe_kill_previous_process();
+    void _reader_main();
+    void _run();
+    void _frame_loop(ByteStream &source);
+    std::shared_ptr<ChildProcess> _current_child();
+
+    const QString _program;
+    const QString _pid_file;
+    const Clock _clock;
+
+    std::mutex _control_mutex; // one start or stop at a time
+    std::thread _reader;
+    std::atomic<bool> _alive{false};
+    std::atomic<bool> _stop_request{false};
+
+    std::mutex _child_mutex; // the reader replaces the child while stop may kill it
+    std::shared_ptr<ChildProcess> _child;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "byte_stream.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// What to start and how to wire its standard streams.
+struct ChildSpec {
+    // A path, or a bare name looked up on the search path.
+    QString program;
+    QStringList arguments;
+    // Standard output: a pipe readable through `ChildProcess::output`, or discarded.
+    bool pipe_stdout = false;
+    // Standard error: discarded, or shared with ours.
+    bool discard_stderr = false;
+    // Keep any console window of the child out of sight (Windows).
+    bool hidden_window = false;
+};
+
+// A started child process. `kill` and `is_running` may be called from any
+// thread; the process is reaped only by this object, so its id can never be
+// recycled while a kill might still be aimed at it.
+class ChildProcess {
+public:
+    // Starts the program; throws CaptureError when it cannot be started.
+    explicit ChildProcess(const ChildSpec &spec);
+    // Kills the process if it still runs and waits for it.
+    ~ChildProcess();
+
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    qint64 pid() const;
+    bool is_running();
+    // Forced kill; does nothing once the process has exited.
+    void kill();
+    // Kills the process if needed and waits until it is gone.
+    void kill_and_wait();
+    // The child's standard output when it was piped, else null.
+    ByteStream *output();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};

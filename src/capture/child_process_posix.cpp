@@ -1,0 +1,144 @@
+#include "child_process.h"
+
+#include "capture_error.h"
+#include "fd_stream.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+struct ChildProcess::Impl {
+    std::mutex mutex; // guards `reaped` against a kill racing the reap
+    pid_t pid = -1;
+    bool reaped = false;
+    std::unique_ptr<FdStream> output;
+
+    // With the mutex held.
+    bool poll_exit() {
+        if (reaped)
+            return true;
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD))
+            reaped = true;
+        return reaped;
+    }
+};
+
+namespace {
+
+class SpawnActions {
+public:
+    SpawnActions() { posix_spawn_file_actions_init(&actions); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+    posix_spawn_file_actions_t actions;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&attributes);
+        // The child starts with no blocked signals and default handlers, so a
+        // termination request from a later instance reaches it whatever this
+        // process has set up for itself.
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+    posix_spawnattr_t attributes;
+};
+
+} // namespace
+
+ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>()) {
+    int out_pipe[2] = {-1, -1};
+    if (spec.pipe_stdout && ::pipe2(out_pipe, O_CLOEXEC) != 0)
+        throw CaptureError(QStringLiteral("cannot create a pipe: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+
+    SpawnActions files;
+    posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (spec.pipe_stdout)
+        posix_spawn_file_actions_adddup2(&files.actions, out_pipe[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (spec.discard_stderr)
+        posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    SpawnAttributes attributes;
+
+    const QByteArray program = QFile::encodeName(spec.program);
+    QList<QByteArray> args{program};
+    for (const QString &argument : spec.arguments)
+        args.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const bool search = !program.contains('/');
+    pid_t pid = -1;
+    const int error = search ? posix_spawnp(&pid, program.constData(), &files.actions,
+                                            &attributes.attributes, argv.data(), environ)
+                             : posix_spawn(&pid, program.constData(), &files.actions,
+                                           &attributes.attributes, argv.data(), environ);
+    if (spec.pipe_stdout)
+        ::close(out_pipe[1]);
+    if (error != 0) {
+        if (spec.pipe_stdout)
+            ::close(out_pipe[0]);
+        throw CaptureError(QStringLiteral("cannot start %1: %2")
+                               .arg(spec.program, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    _impl->pid = pid;
+    if (spec.pipe_stdout)
+        _impl->output = std::make_unique<FdStream>(out_pipe[0]);
+}
+
+ChildProcess::~ChildProcess() {
+    kill_and_wait();
+}
+
+qint64 ChildProcess::pid() const {
+    return _impl->pid;
+}
+
+bool ChildProcess::is_running() {
+    std::lock_guard lock(_impl->mutex);
+    return !_impl->poll_exit();
+}
+
+void ChildProcess::kill() {
+    std::lock_guard lock(_impl->mutex);
+    if (!_impl->poll_exit())
+        ::kill(_impl->pid, SIGKILL);
+}
+
+void ChildProcess::kill_and_wait() {
+    std::lock_guard lock(_impl->mutex);
+    if (_impl->poll_exit())
+        return;
+    ::kill(_impl->pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(_impl->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    _impl->reaped = true;
+}
+
+ByteStream *ChildProcess::output() {
+    return _impl->output.get();
+}

@@ -1,0 +1,159 @@
+#include "child_process.h"
+
+#include "capture_error.h"
+
+#include <mutex>
+#include <string>
+
+#include <windows.h>
+
+namespace {
+
+// Quotes one argument so that the child's command-line parser gives it back
+// unchanged (backslashes before a quote are doubled).
+std::wstring quote_argument(const QString &argument) {
+    const std::wstring arg = argument.toStdWString();
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring quoted = L"\"";
+    for (auto it = arg.begin();; ++it) {
+        std::size_t backslashes = 0;
+        while (it != arg.end() && *it == L'\\') {
+            ++it;
+            ++backslashes;
+        }
+        if (it == arg.end()) {
+            quoted.append(backslashes * 2, L'\\');
+            break;
+        }
+        if (*it == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+        } else {
+            quoted.append(backslashes, L'\\');
+        }
+        quoted.push_back(*it);
+    }
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+QString last_error_text() {
+    const DWORD error = GetLastError();
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    QString result = text ? QString::fromWCharArray(text).trimmed() : QString::number(error);
+    if (text)
+        LocalFree(text);
+    return result;
+}
+
+class HandleStream : public ByteStream {
+public:
+    explicit HandleStream(HANDLE handle) : _handle(handle) {}
+    ~HandleStream() override { CloseHandle(_handle); }
+
+    // An anonymous pipe cannot be waited on with a timeout; the read ends
+    // when the child is killed and its end of the pipe closes.
+    qsizetype read_full(char *data, qsizetype size, const std::atomic<bool> &) override {
+        qsizetype done = 0;
+        while (done < size) {
+            DWORD n = 0;
+            if (!ReadFile(_handle, data + done, DWORD(size - done), &n, nullptr) || n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    HANDLE _handle;
+};
+
+} // namespace
+
+struct ChildProcess::Impl {
+    std::mutex mutex;
+    PROCESS_INFORMATION info{};
+    std::unique_ptr<HandleStream> output;
+};
+
+ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>()) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE out_read = nullptr;
+    HANDLE out_write = nullptr;
+    if (spec.pipe_stdout) {
+        if (!CreatePipe(&out_read, &out_write, &inheritable, 0))
+            throw CaptureError(QStringLiteral("cannot create a pipe: %1").arg(last_error_text()));
+        SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+    }
+    HANDLE nul =
+        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    if (spec.hidden_window) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+    }
+    startup.hStdInput = nul;
+    startup.hStdOutput = spec.pipe_stdout ? out_write : nul;
+    startup.hStdError = spec.discard_stderr ? nul : GetStdHandle(STD_ERROR_HANDLE);
+
+    std::wstring command_line = quote_argument(spec.program);
+    for (const QString &argument : spec.arguments)
+        command_line += L' ' + quote_argument(argument);
+
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &_impl->info);
+    const QString error = started ? QString() : last_error_text();
+    if (out_write)
+        CloseHandle(out_write);
+    if (nul != INVALID_HANDLE_VALUE)
+        CloseHandle(nul);
+    if (!started) {
+        if (out_read)
+            CloseHandle(out_read);
+        throw CaptureError(QStringLiteral("cannot start %1: %2").arg(spec.program, error));
+    }
+    CloseHandle(_impl->info.hThread);
+    if (spec.pipe_stdout)
+        _impl->output = std::make_unique<HandleStream>(out_read);
+}
+
+ChildProcess::~ChildProcess() {
+    kill_and_wait();
+    _impl->output.reset();
+    CloseHandle(_impl->info.hProcess);
+}
+
+qint64 ChildProcess::pid() const {
+    return qint64(_impl->info.dwProcessId);
+}
+
+bool ChildProcess::is_running() {
+    std::lock_guard lock(_impl->mutex);
+    return WaitForSingleObject(_impl->info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::kill() {
+    std::lock_guard lock(_impl->mutex);
+    // The open process handle keeps the id from being reused, so this can
+    // only ever reach our own child.
+    if (WaitForSingleObject(_impl->info.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(_impl->info.hProcess, 1);
+}
+
+void ChildProcess::kill_and_wait() {
+    std::lock_guard lock(_impl->mutex);
+    if (WaitForSingleObject(_impl->info.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(_impl->info.hProcess, 1);
+    WaitForSingleObject(_impl->info.hProcess, INFINITE);
+}
+
+ByteStream *ChildProcess::output() {
+    return _impl->output.get();
+}

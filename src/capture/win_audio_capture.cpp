@@ -1,0 +1,71 @@
+#include "win_audio_capture.h"
+
+#include "capture_error.h"
+#include "child_process.h"
+#include "definitions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+QString default_program() {
+    return QDir(SRC_DIR()).filePath(QStringLiteral("cava/cava.exe"));
+}
+
+QString default_config_path() {
+    return QDir(get_temp_dir()).filePath(QStringLiteral("cava_config.conf"));
+}
+
+} // namespace
+
+WinAudioCapture::WinAudioCapture(QObject *parent) : WinAudioCapture(Options{}, parent) {}
+
+WinAudioCapture::WinAudioCapture(const Options &options, QObject *parent)
+    : BaseAudioCapture(options.program.isEmpty() ? default_program() : options.program, options,
+                       parent),
+      config_path(options.config_path.isEmpty() ? default_config_path() : options.config_path) {}
+
+WinAudioCapture::~WinAudioCapture() {
+    stop();
+}
+
+QByteArray WinAudioCapture::config_text() {
+    const QStringList lines = {
+        QString(),
+        QStringLiteral("[general]"),
+        QStringLiteral("bars = %1").arg(BARS_NUMBER),
+        QStringLiteral("[output]"),
+        QStringLiteral("method = raw"),
+        QStringLiteral("raw_target = ") + QLatin1String(RAW_TARGET),
+        QStringLiteral("bit_format = ") + QLatin1String(OUTPUT_BIT_FORMAT),
+        QStringLiteral("[smoothing]"),
+        QStringLiteral("noise_reduction = 58"),
+        QString(8, QLatin1Char(' ')),
+    };
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+ByteStream *WinAudioCapture::_open_run() {
+    // Written as text on Windows: the same bytes on every platform.
+    const QByteArray text = config_text().replace("\n", "\r\n");
+    QFile config(config_path);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        config.write(text) != text.size() || !config.flush())
+        throw CaptureError(
+            QStringLiteral("cannot write %1: %2").arg(config_path, config.errorString()));
+    config.close();
+
+    Q_EMIT status_signal(AudioCaptureStatus::CONNECTING);
+
+    ChildSpec spec;
+    spec.program = program();
+    spec.arguments = {QStringLiteral("-p"), config_path};
+    spec.pipe_stdout = true;
+    spec.discard_stderr = true;
+    spec.hidden_window = true;
+    const std::shared_ptr<ChildProcess> child = _start_child(spec);
+    _write_pid_file(child->pid());
+    return child->output();
+}

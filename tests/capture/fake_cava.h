@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <initializer_list>
+
+// Drives tests/capture/fake-cava through its environment and reads its log.
+// One per test case; every file lives in a private folder.
+class FakeCava {
+public:
+    FakeCava() {
+        _env = {"FAKE_CAVA_LOG",    "FAKE_CAVA_FRAMES", "FAKE_CAVA_INTERVAL_MS",
+                "FAKE_CAVA_REPEAT", "FAKE_CAVA_THEN",   "FAKE_CAVA_BEFORE_OPEN"};
+        for (const char *name : _env)
+            qunsetenv(name);
+        qputenv("FAKE_CAVA_LOG", QFile::encodeName(path("starts.log")));
+    }
+    ~FakeCava() {
+        for (const char *name : _env)
+            qunsetenv(name);
+    }
+
+    static QString program() { return QStringLiteral(TAV_CAPTURE_TEST_DIR "/fake-cava"); }
+
+    QString path(const QString &name) const { return _dir.filePath(name); }
+
+    // Frames where every band has the same raw value.
+    static QByteArray uniform_frames(std::initializer_list<int> values) {
+        QByteArray frames;
+        for (int v : values)
+            frames.append(QByteArray(128, char(v)));
+        return frames;
+    }
+
+    void set_frames(const QByteArray &frames) {
+        QFile file(path(QStringLiteral("frames.bin")));
+        file.open(QIODevice::WriteOnly);
+        file.write(frames);
+        file.close();
+        qputenv("FAKE_CAVA_FRAMES", QFile::encodeName(file.fileName()));
+    }
+    void set_interval_ms(int ms) { qputenv("FAKE_CAVA_INTERVAL_MS", QByteArray::number(ms)); }
+    void set_repeat(bool repeat) { qputenv("FAKE_CAVA_REPEAT", repeat ? "1" : "0"); }
+    void set_then(const char *what) { qputenv("FAKE_CAVA_THEN", what); }
+    void set_before_open(const char *what) { qputenv("FAKE_CAVA_BEFORE_OPEN", what); }
+
+    // One entry per start of the fake: argv, pid, config.
+    QList<QJsonObject> starts() const {
+        QList<QJsonObject> result;
+        QFile file(path(QStringLiteral("starts.log")));
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.isEmpty())
+                result.append(QJsonDocument::fromJson(line).object());
+        }
+        return result;
+    }
+
+    static bool process_exists(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+
+private:
+    QTemporaryDir _dir;
+    QList<const char *> _env;
+};

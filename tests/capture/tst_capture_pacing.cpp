@@ -1,0 +1,139 @@
+// Pacing, silence and conversion of a whole run, fed by the fake analyser and
+// timed by a scripted clock so every accepted frame is known exactly.
+#include "capture_recorder.h"
+#include "fake_cava.h"
+#include "linux_audio_capture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Hands out the given times one call after another: the first is taken when
+// the run starts streaming, then one per frame read.
+BaseAudioCapture::Clock scripted_clock(QList<qint64> times) {
+    auto state = std::make_shared<std::pair<QList<qint64>, qsizetype>>(std::move(times), 0);
+    return [state] {
+        auto &[list, next] = *state;
+        if (next < list.size())
+            return list.at(next++);
+        return list.isEmpty() ? qint64(0) : list.last() + 1000 * ++next;
+    };
+}
+
+} // namespace
+
+class TestCapturePacing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void percentages_data();
+    void percentages();
+    void run_emits_paced_frames_data();
+    void run_emits_paced_frames();
+    void levels_keep_band_order();
+};
+
+void TestCapturePacing::percentages_data() {
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("2 rounds down to 0") << 2 << 0;
+    QTest::newRow("3") << 3 << 1;
+    QTest::newRow("128") << 128 << 50;
+    QTest::newRow("254") << 254 << 99;
+    QTest::newRow("255") << 255 << 100;
+}
+
+void TestCapturePacing::percentages() {
+    QFETCH(int, raw);
+    QFETCH(int, percent);
+    SpectrumFrame::Raw frame{};
+    frame.fill(std::uint8_t(raw));
+    const QByteArray levels = SpectrumFrame::to_percentages(frame);
+    QCOMPARE(levels, QByteArray(SpectrumFrame::BANDS, char(percent)));
+    QCOMPARE(SpectrumFrame::is_silent(frame), percent == 0);
+}
+
+void TestCapturePacing::run_emits_paced_frames_data() {
+    QTest::addColumn<QList<int>>("raw");      // one uniform raw value per frame
+    QTest::addColumn<QList<qint64>>("times"); // clock when streaming starts, then per frame
+    QTest::addColumn<QStringList>("expected");
+
+    // Raw 10, 20, ... 80 are 3, 7, 11, 15, 19, 23, 27, 31 %.
+    QTest::newRow("frames every 16 ms pass only when 33 ms apart")
+        << QList<int>{10, 20, 30, 40, 50, 60, 70, 80}
+        << QList<qint64>{1000, 1016, 1032, 1048, 1064, 1080, 1096, 1112, 1128}
+        << QStringList{"L11", "L23"};
+    QTest::newRow("a frame within 33 ms of the start is dropped; 33 ms passes")
+        << QList<int>{10, 20, 30} << QList<qint64>{500, 532, 533, 560} << QStringList{"L7"};
+    QTest::newRow("eight silent frames give five zeros")
+        << QList<int>(8, 0) << QList<qint64>{0, 40, 80, 120, 160, 200, 240, 280, 320}
+        << QStringList(5, "Z");
+    QTest::newRow("levels 1 and 2 are silence, 3 is not")
+        << QList<int>{1, 2, 3} << QList<qint64>{0, 40, 80, 120} << QStringList{"Z", "Z", "L1"};
+    QTest::newRow("a sound frame resets the silent run")
+        << QList<int>{0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0}
+        << QList<qint64>{0, 40, 80, 120, 160, 200, 240, 280, 320, 360, 400, 440, 480, 520}
+        << (QStringList(5, "Z") << "L100" << QStringList(5, "Z"));
+    // The sixth silent frame at 240 is dropped but still becomes the
+    // reference: 255 at 260 is then too close, 128 at 280 passes.
+    QTest::newRow("a dropped silent frame still moves the reference")
+        << QList<int>{0, 0, 0, 0, 0, 0, 255, 128}
+        << QList<qint64>{0, 40, 80, 120, 160, 200, 240, 260, 280} << (QStringList(5, "Z") << "L50");
+}
+
+void TestCapturePacing::run_emits_paced_frames() {
+    QFETCH(QList<int>, raw);
+    QFETCH(QList<qint64>, times);
+    QFETCH(QStringList, expected);
+
+    FakeCava fake;
+    QByteArray frames;
+    for (int v : raw)
+        frames.append(QByteArray(SpectrumFrame::BANDS, char(v)));
+    fake.set_frames(frames);
+
+    BaseAudioCapture::Options options;
+    options.program = FakeCava::program();
+    options.raw_target = fake.path("cava.fifo");
+    options.pid_file = fake.path("cava.pid");
+    options.clock = scripted_clock(times);
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(AudioCaptureStatus::DISABLED));
+    QCOMPARE(recorder.frame_texts(), expected);
+    QCOMPARE(recorder.statuses(),
+             (QList<AudioCaptureStatus>{AudioCaptureStatus::CONNECTING, AudioCaptureStatus::ENABLED,
+                                        AudioCaptureStatus::DISABLED}));
+}
+
+void TestCapturePacing::levels_keep_band_order() {
+    FakeCava fake;
+    QByteArray frame(SpectrumFrame::BANDS, Qt::Uninitialized);
+    QByteArray expected(SpectrumFrame::BANDS, Qt::Uninitialized);
+    for (int i = 0; i < SpectrumFrame::BANDS; ++i) {
+        frame[i] = char(i * 2);
+        expected[i] = char(i * 2 * 100 / 255);
+    }
+    fake.set_frames(frame);
+
+    BaseAudioCapture::Options options;
+    options.program = FakeCava::program();
+    options.raw_target = fake.path("cava.fifo");
+    options.pid_file = fake.path("cava.pid");
+    options.clock = scripted_clock({0, 100});
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(AudioCaptureStatus::DISABLED));
+    const QList<SpectrumFrame> frames = recorder.frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.first().levels(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestCapturePacing)
+#include "tst_capture_pacing.moc"
