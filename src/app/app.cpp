@@ -1,12 +1,21 @@
 #include "app.h"
 
 #include "datagram.h"
+#include "definitions.h"
 #include "exit_signals.h"
+#include "icon_manager.h"
 #include "logging.h"
 #include "prefs.h"
+#include "theme_manager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
+#include <QMainWindow>
 #include <QStyle>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +41,9 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(TAV_VERSION));
 
     QApplication::setStyle(QStringLiteral("fusion"));
+    const QString window_icon = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
+    if (QFileInfo::exists(window_icon))
+        QApplication::setWindowIcon(QIcon(window_icon));
     QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { on_app_exit(); });
 
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
@@ -42,6 +54,10 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
+
+    QObject::connect(&theme_manager(), &ThemeManager::changed, _context.get(),
+                     [this](bool dark) { set_theme(dark); });
+    theme_manager().trigger();
 
     // A logout, Ctrl+C or `kill` ends the loop like the Exit entry, so the
     // link and the capture are stopped before the process goes.
@@ -74,9 +90,73 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
 TaveloriumApp::~TaveloriumApp() { on_app_exit(); }
 
-int TaveloriumApp::run() { return QApplication::exec(); }
+int TaveloriumApp::run() {
+    if (prefs().get_bool(PrefsKey::RUN_AS_PLAYER))
+        open_mini_player();
+    else
+        show_main_window();
+    return QApplication::exec();
+}
 
 void TaveloriumApp::quit() { QCoreApplication::quit(); }
+
+void TaveloriumApp::show_main_window() {
+    if (main_window) {
+        main_window->show();
+        main_window->activateWindow();
+    }
+}
+
+void TaveloriumApp::hide_main_window() {
+    if (main_window)
+        main_window->hide();
+}
+
+void TaveloriumApp::open_mini_player() {
+    hide_main_window();
+}
+
+void TaveloriumApp::toggle_mini_player() {
+    open_mini_player();
+}
+
+void TaveloriumApp::activate() {
+    qCInfo(lcApp) << "activation requested";
+    QMainWindow *window = main_window;
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    // Staying on top for a moment gets past window managers that refuse to
+    // raise a window on request; changing a flag hides it, so show again.
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QTimer::singleShot(50, window, [window] {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window->show();
+    });
+}
+
+void TaveloriumApp::set_theme(bool dark) {
+    const QDir styles(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")));
+    const auto read = [&styles](const QString &name) -> std::optional<QString> {
+        QFile file(styles.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    };
+    const std::optional<QString> global = read(QStringLiteral("global.qss"));
+    const std::optional<QString> theme =
+        read(dark ? QStringLiteral("dark-theme.qss") : QStringLiteral("light-theme.qss"));
+    // Half a look is worse than the previous one: keep what is applied.
+    if (!global || !theme) {
+        qCWarning(lcApp) << "style sheets missing in" << styles.path();
+        return;
+    }
+    icon_manager().set_dark_theme(dark);
+    app->setStyleSheet(*global + *theme);
+}
 
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
     // Runs on the link's listener thread; its result decides the PONG.

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ExitSignals;
+class QMainWindow;
 
 // Owns the Qt application and everything the desktop side of the link needs,
 // and routes between them: frames and metadata to the phone, the phone's
@@ -25,12 +26,25 @@ public:
     int run();
     void quit();
 
+    // Window operations used by the tray and the single-instance guard. The
+    // windows themselves are not built yet: until then these do nothing
+    // beyond what is noted.
+    void show_main_window();
+    void hide_main_window();
+    void open_mini_player();
+    void toggle_mini_player();
+    // Brings the main window to the front; nothing while there is none.
+    void activate();
+    // Applies the global and the theme's style sheet and the themed icons.
+    void set_theme(bool dark);
+
     bool on_socket_command(int type, const QByteArray &payload);
     void on_socket_status(SocketManager::Status status, const QString &message);
     void on_get_audio_meta(const OptionalAudioMeta &meta);
     void on_app_exit();
 
     QApplication *app = nullptr;
+    QMainWindow *main_window = nullptr;
     std::unique_ptr<SocketManager> socket;
     std::unique_ptr<AudioController> audio_controller;
 

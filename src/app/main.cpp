@@ -1,11 +1,41 @@
 #include "app.h"
+#include "definitions.h"
+#include "icon_manager.h"
+#include "locale_manager.h"
+#include "logging.h"
 #include "prefs.h"
+#include "resources.h"
+#include "single_instance.h"
+#include "theme_manager.h"
+#include "tray_manager.h"
+
+#include <QDir>
+#include <QFontDatabase>
 
 int main(int argc, char **argv) {
     // The store exists before anything else: it creates the configuration
     // folder and an empty prefs.ini on a first start.
     prefs();
+    locale_manager();
+    icon_manager();
+    theme_manager();
+    register_resources();
 
     TaveloriumApp tavelorium(argc, argv);
+    qCInfo(lcApp).noquote() << "assets" << ASSETS_DIR();
+
+    // A second start only asks the running instance to come forward. Returning
+    // here stops the link that auto-connect may have started.
+    SingleInstance guard;
+    if (guard.is_running)
+        return 0;
+
+    QFontDatabase::addApplicationFont(
+        QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
+    locale_manager().load_lang();
+    TrayManager tray(tavelorium);
+    QObject::connect(&guard, &SingleInstance::activateRequested, &guard,
+                     [&tavelorium] { tavelorium.activate(); });
+
     return tavelorium.run();
 }

@@ -1,0 +1,51 @@
+#include "tray_manager.h"
+
+#include "app.h"
+#include "definitions.h"
+#include "prefs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TrayManager::TrayManager(TaveloriumApp &tavelorium) : TrayManager(tavelorium, prefs()) {}
+
+TrayManager::TrayManager(TaveloriumApp &tavelorium, Prefs &store) : app(tavelorium), _prefs(store) {
+    const QString icon_file = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
+    tray = std::make_unique<QSystemTrayIcon>();
+    if (QFileInfo::exists(icon_file))
+        tray->setIcon(QIcon(icon_file));
+    QObject::connect(&_prefs, &Prefs::changed, tray.get(),
+                     [this](const PrefsOption &option) { on_prefs_change(option); });
+
+    context_menu = std::make_unique<QMenu>();
+    action_show_app = context_menu->addAction(tr("Show Tavelorium"));
+    action_mini_player = context_menu->addAction(tr("Mini Player Mode"));
+    action_exit = context_menu->addAction(tr("Exit"));
+    QObject::connect(action_show_app, &QAction::triggered, tray.get(),
+                     [this] { app.show_main_window(); });
+    QObject::connect(action_mini_player, &QAction::triggered, tray.get(),
+                     [this] { app.toggle_mini_player(); });
+    QObject::connect(action_exit, &QAction::triggered, tray.get(), [this] { app.quit(); });
+    tray->setContextMenu(context_menu.get());
+
+    refresh();
+}
+
+TrayManager::~TrayManager() = default;
+
+void TrayManager::refresh() {
+    const bool show_tray = _prefs.get_bool(PrefsKey::SHOW_TRAY);
+    const bool hide_on_close = show_tray && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
+    tray->setVisible(show_tray);
+    QApplication::setQuitOnLastWindowClosed(!hide_on_close);
+}
+
+void TrayManager::on_prefs_change(const PrefsOption &option) {
+    if (option.is_keys({PrefsKey::SHOW_TRAY, PrefsKey::HIDE_ON_CLOSE}))
+        refresh();
+}
