@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -124,10 +125,43 @@ private:
     QStringList _lines;
 };
 
+// A private D-Bus session bus on a socket file, which (unlike an abstract
+// socket) is reachable from every host of the lab.
+class SessionBus {
+public:
+    SessionBus() {
+        _address = QStringLiteral("unix:path=") + _dir.filePath(QStringLiteral("bus"));
+        _daemon.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       QStringLiteral("--address=") + _address});
+        _daemon.waitForStarted(5000);
+        for (int i = 0; i < 200 && !QFile::exists(_dir.filePath(QStringLiteral("bus"))); ++i)
+            QTest::qWait(10);
+    }
+    ~SessionBus() {
+        _daemon.kill();
+        _daemon.waitForFinished(3000);
+    }
+    QString address() const { return _address; }
+
+private:
+    QTemporaryDir _dir;
+    QString _address;
+    QProcess _daemon;
+};
+
+// The bus every app started by a test talks to; created on first use.
+inline SessionBus &session_bus() {
+    static SessionBus bus;
+    return bus;
+}
+
 // The environment the desktop app runs with in tests: its own configuration
-// folder, the offscreen platform and the link's log switched on.
+// folder, the offscreen platform, a private session bus and the link's log
+// switched on.
 inline QProcessEnvironment app_environment(const QString &config_home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_bus().address());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelorium.*.info=true"));

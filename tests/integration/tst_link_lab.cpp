@@ -24,7 +24,7 @@ class TestLinkLab : public QObject {
     }
 
     static double stamp(const QString &line) {
-        const auto m = QRegularExpression(QStringLiteral("t=([0-9.]+)")).match(line);
+        const auto m = QRegularExpression(QStringLiteral("\\bt=([0-9.]+)")).match(line);
         return m.captured(1).toDouble();
     }
 
@@ -87,8 +87,8 @@ private Q_SLOTS:
         QVERIFY(!stranger.wait_for(QStringLiteral("SENT PING TYPE_9")).isEmpty());
         phone.write_line(QStringLiteral("ping 9"));
         QCOMPARE(phone.wait_for(QStringLiteral("PONG"), 2).size(), 2);
+        QCOMPARE(app.wait_for(QStringLiteral("command 9")).size(), 1);
         QCOMPARE(app.matching(QStringLiteral("command 12")).size(), 0);
-        QCOMPARE(app.matching(QStringLiteral("command 9")).size(), 1);
         QCOMPARE(stranger.matching(QStringLiteral("RECV")).size(), 0);
         // The PONG for the source type without its value never came.
         QCOMPARE(phone.matching(QStringLiteral("inner=SET_SOURCE_TYPE")).size(), 0);
