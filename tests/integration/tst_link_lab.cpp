@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(phone.wait_for(QStringLiteral("PONG"), 2).size(), 2);
         QCOMPARE(app.wait_for(QStringLiteral("command 9")).size(), 1);
         QCOMPARE(app.matching(QStringLiteral("command 12")).size(), 0);
-        QCOMPARE(stranger.matching(QStringLiteral("RECV")).size(), 0);
+        QCOMPARE(stranger.matching(QStringLiteral("PONG")).size(), 0);
         // The PONG for the source type without its value never came.
         QCOMPARE(phone.matching(QStringLiteral("inner=SET_SOURCE_TYPE")).size(), 0);
 
