@@ -30,6 +30,13 @@ else()
   target_compile_options(tav_common INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 endif()
 
+if(TAV_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAV_BUILD_FUZZERS needs clang (CXX=clang++)")
+  endif()
+  target_compile_options(tav_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(TAV_SANITIZE)
   target_compile_options(tav_common INTERFACE -fsanitize=${TAV_SANITIZE} -fno-omit-frame-pointer -g)
   target_link_options(tav_common INTERFACE -fsanitize=${TAV_SANITIZE})

@@ -83,6 +83,9 @@ Q_SIGNALS:
     void status_signal(SocketManager::Status status, const QString &message);
 
 private:
+    // Lets the fuzzer feed single datagrams straight to the dispatcher.
+    friend struct SocketManagerFuzzAccess;
+
     struct Shared;
 
     void _create_socket(bool broadcast);
