@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine (as root) for Tavelorium Connect and then either
+# runs the app or runs the whole test suite.
+#
+#   bash tools/setup.sh run    install what is missing, build into build/, run the app
+#   bash tools/setup.sh test   install what is missing, build into build-asan/,
+#                              build-tsan/ and build-fuzz/, run every test
+#
+# The app is only ever started inside private network namespaces (see
+# tests/netlab): "run" pairs it with the phone simulator on a private LAN, so
+# nothing is sent on the machine's real network.
+set -euo pipefail
+
+mode="${1:-}"
+case "$mode" in
+    run | test) ;;
+    *)
+        echo "usage: bash tools/setup.sh run|test" >&2
+        exit 2
+        ;;
+esac
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    libplayerctl-dev libglib2.0-dev fonts-manrope librsvg2-bin
+    # run
+    cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth
+)
+if [ "$mode" = test ]; then
+    packages+=(
+        mpv mpv-mpris playerctl ffmpeg sox
+        clang libclang-rt-14-dev
+    )
+fi
+
+install_missing() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "== installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() { # dir, cmake args...
+    local dir="$1"
+    shift
+    cmake -S "$root" -B "$root/$dir" -G Ninja "$@"
+    cmake --build "$root/$dir" -j "$jobs"
+}
+
+run_app() {
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BUILD_TESTS=OFF
+    local log="$root/build/phone-sim.log"
+    echo "== starting Tavelorium Connect on a private test LAN, paired with the phone simulator"
+    echo "   (what the desktop sends to the 'phone' is written to $log)"
+    export TAV_ROOT="$root" TAV_PHONE_LOG="$log"
+    "$root/tests/netlab/netlab" run -- bash -c '
+        ip netns exec "$TAV_NETLAB_PHONE_NS" "$TAV_ROOT/build/bin/phone-sim" >"$TAV_PHONE_LOG" 2>&1 </dev/null &
+        xvfb=""
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            echo "   no display found: showing the app on a virtual X display :77"
+            Xvfb :77 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+            xvfb=$!
+            export DISPLAY=:77
+            sleep 1
+        fi
+        run=(ip netns exec "$TAV_NETLAB_APP_NS")
+        if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+            run+=(dbus-run-session --)
+        fi
+        status=0
+        "${run[@]}" "$TAV_ROOT/build/bin/tavelorium-connect" || status=$?
+        [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+        exit "$status"'
+}
+
+run_tests() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"
+
+    echo "== build and test with AddressSanitizer and UBSan (build-asan/)"
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined
+    (cd "$root/build-asan" && ctest --output-on-failure --timeout 600)
+
+    echo "== threaded parts under ThreadSanitizer (build-tsan/)"
+    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=thread \
+        -DTAV_SUBSYSTEMS="prefs;link;capture;media" -DTAV_EXTRAS="" \
+        -DTAV_TEST_DIRS="link;capture;media;media_win"
+    (cd "$root/build-tsan" && ctest --output-on-failure --timeout 600 -LE needs-app)
+
+    echo "== fuzzers (build-fuzz/)"
+    CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF -DTAV_SANITIZE=address,undefined \
+        -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
+    (cd "$root/build-fuzz" && ctest --output-on-failure)
+}
+
+install_missing
+if [ "$mode" = run ]; then
+    run_app
+else
+    run_tests
+fi
