@@ -2,6 +2,7 @@
 
 #include "player_display_name.h"
 
+#include <gio/gio.h>
 #include <playerctl/playerctl.h>
 
 #include <QAbstractEventDispatcher>
@@ -72,6 +73,13 @@ public:
     }
 
     std::optional<AudioMeta> read_meta() override {
+        // libplayerctl aborts the process when its metadata property cannot
+        // be read (a player that has just left the bus and is not reported
+        // gone yet). The probe takes the same path but reports the failure,
+        // and nothing can change in between: both run in this one turn of
+        // the main context.
+        if (!check_access())
+            return std::nullopt;
         GVariant *metadata = nullptr;
         g_object_get(_player, "metadata", &metadata, nullptr);
         AudioMeta meta = parse_meta(metadata, *hosts);
@@ -112,6 +120,12 @@ private:
 LinuxAudioController::LinuxAudioController(Prefs &store, QObject *parent)
     : BaseAudioController(store, parent), _invoker(this) {
     GError *error = nullptr;
+    // libplayerctl only warns when there is no session bus and then never
+    // reports a player; without a bus there is nothing to follow.
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus)
+        throw MediaBusError(take_message(error).toStdString());
+    g_object_unref(bus);
     _manager = playerctl_player_manager_new(&error);
     if (!_manager)
         throw MediaBusError(take_message(error).toStdString());
