@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+// A private PulseAudio server whose default sink is a null sink, and a 1 kHz
+// tone played into it. The server's folders and the variables that lead
+// clients (the spectrum analyser among them) to it are set for this process,
+// so children started from here find it; destruction ends it all.
+class PulseFixture {
+public:
+    static constexpr char SINK[] = "tav_null_sink";
+
+    ~PulseFixture() {
+        stop_tone();
+        if (_started) {
+            QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
+        }
+        for (const auto &[name, value] : _saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    // Empty on success, else why the server could not be had.
+    QString start() {
+        for (const char *tool : {"pulseaudio", "pactl", "paplay", "sox"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+        }
+        const QString runtime = _dir.filePath(QStringLiteral("run"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(_dir.filePath(QStringLiteral("home")));
+        set_env("XDG_RUNTIME_DIR", runtime);
+        set_env("HOME", _dir.filePath(QStringLiteral("home")));
+        set_env("PULSE_SERVER",
+                QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
+
+        const int rc = QProcess::execute(
+            QStringLiteral("pulseaudio"),
+            {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
+             QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),
+             QStringLiteral("--load=module-null-sink sink_name=") + QLatin1String(SINK)});
+        if (rc != 0)
+            return QStringLiteral("pulseaudio did not start (%1)").arg(rc);
+        _started = true;
+        for (int i = 0; i < 50; ++i) {
+            if (QProcess::execute(QStringLiteral("pactl"),
+                                  {QStringLiteral("set-default-sink"), QLatin1String(SINK)}) == 0)
+                return {};
+            QThread::msleep(100);
+        }
+        return QStringLiteral("the null sink did not become the default sink");
+    }
+
+    // Plays a 1 kHz sine into the default sink until stop_tone.
+    bool play_tone() {
+        const QString wav = _dir.filePath(QStringLiteral("tone.wav"));
+        if (!QFile::exists(wav) &&
+            QProcess::execute(QStringLiteral("sox"),
+                              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                               QStringLiteral("-c"), QStringLiteral("2"), wav,
+                               QStringLiteral("synth"), QStringLiteral("120"),
+                               QStringLiteral("sine"), QStringLiteral("1000"),
+                               QStringLiteral("vol"), QStringLiteral("0.5")}) != 0)
+            return false;
+        _player.start(QStringLiteral("paplay"), {wav});
+        return _player.waitForStarted();
+    }
+
+    void stop_tone() {
+        if (_player.state() != QProcess::NotRunning) {
+            _player.kill();
+            _player.waitForFinished();
+        }
+    }
+
+private:
+    void set_env(const char *name, const QString &value) {
+        _saved.append({name, qgetenv(name)});
+        if (!qEnvironmentVariableIsSet(name))
+            _saved.last().second = QByteArray();
+        qputenv(name, QFile::encodeName(value));
+    }
+
+    QTemporaryDir _dir;
+    QProcess _player;
+    bool _started = false;
+    QList<std::pair<const char *, QByteArray>> _saved;
+};

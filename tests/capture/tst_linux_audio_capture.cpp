@@ -1,0 +1,300 @@
+// A run's life with the named pipe: its files, the child, start and stop from
+// any state, and every way a run can end early.
+#include "capture_recorder.h"
+#include "fake_cava.h"
+#include "linux_audio_capture.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Status = AudioCaptureStatus;
+using namespace std::chrono_literals;
+
+class TestLinuxAudioCapture : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void run_writes_config_pid_file_and_pipe();
+    void existing_pipe_is_reused();
+    void foreign_file_at_pipe_path_is_refused_data();
+    void foreign_file_at_pipe_path_is_refused();
+    void start_while_running_starts_nothing();
+    void stop_waits_for_the_reader_and_kills_the_child();
+    void stop_with_nothing_running_returns();
+    void analyser_exiting_ends_the_run_and_start_runs_again();
+    void pipe_wait_ends_data();
+    void pipe_wait_ends();
+    void missing_program_leaves_connecting_and_start_retries();
+    void stop_and_start_from_two_threads();
+
+private:
+    static BaseAudioCapture::Options options_for(const FakeCava &fake) {
+        BaseAudioCapture::Options options;
+        options.program = FakeCava::program();
+        options.raw_target = fake.path("cava.fifo");
+        options.pid_file = fake.path("cava.pid");
+        // Every frame comes 100 ms after the one before, so none is paced out.
+        options.clock = [t = qint64(0)]() mutable { return t += 100; };
+        return options;
+    }
+    static QByteArray read_file(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+void TestLinuxAudioCapture::run_writes_config_pid_file_and_pipe() {
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_then("hang");
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::ENABLED));
+    QVERIFY(recorder.wait_for_frames(1));
+
+    const QList<QJsonObject> starts = fake.starts();
+    QCOMPARE(starts.size(), 1);
+    const QStringList argv = starts[0]["argv"].toVariant().toStringList();
+    QCOMPARE(argv.size(), 2);
+    QCOMPARE(argv[0], "-p");
+    const QString config_path = argv[1];
+    QVERIFY(config_path.startsWith(QDir::tempPath() + "/"));
+    const QString expected = "\n"
+                             "        [general]\n"
+                             "        bars = 128\n"
+                             "        [output]\n"
+                             "        method = raw\n"
+                             "        raw_target = " +
+                             fake.path("cava.fifo") +
+                             "\n"
+                             "        bit_format = 8bit\n"
+                             "        ";
+    QCOMPARE(starts[0]["config"].toString(), expected);
+    QCOMPARE(read_file(fake.path("cava.pid")), QByteArray::number(starts[0]["pid"].toInteger()));
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(fake.path("cava.fifo")).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+
+    capture.stop();
+    QCOMPARE(recorder.statuses(),
+             (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
+    QVERIFY2(!QFile::exists(config_path), "the run's configuration file outlived it");
+    QVERIFY(QFile::exists(fake.path("cava.fifo")));
+    QVERIFY(QFile::exists(fake.path("cava.pid")));
+}
+
+void TestLinuxAudioCapture::existing_pipe_is_reused() {
+    FakeCava fake;
+    const QByteArray fifo = QFile::encodeName(fake.path("cava.fifo"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    struct stat before {};
+    QCOMPARE(::lstat(fifo.constData(), &before), 0);
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+    struct stat after {};
+    QCOMPARE(::lstat(fifo.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+}
+
+void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plain file") << "file";
+    QTest::newRow("link to a pipe") << "symlink";
+    QTest::newRow("pipe of another user") << "foreign-fifo";
+}
+
+void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused() {
+    QFETCH(QString, kind);
+    FakeCava fake;
+    const QByteArray fifo = QFile::encodeName(fake.path("cava.fifo"));
+    if (kind == "file") {
+        QFile file(fake.path("cava.fifo"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == "symlink") {
+        const QByteArray real = QFile::encodeName(fake.path("real.fifo"));
+        QCOMPARE(::mkfifo(real.constData(), 0600), 0);
+        QCOMPARE(::symlink(real.constData(), fifo.constData()), 0);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QCOMPARE(::mkfifo(fifo.constData(), 0666), 0);
+        QCOMPARE(::chown(fifo.constData(), 65534, 65534), 0);
+    }
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_then("hang");
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a named pipe of this user"));
+    QVERIFY(capture.start());
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
+    QVERIFY(recorder.frames().isEmpty());
+
+    // The child that was started before the pipe step goes with the next stop.
+    const qint64 pid = read_file(fake.path("cava.pid")).toLongLong();
+    QVERIFY(FakeCava::process_exists(pid));
+    capture.stop();
+    QVERIFY(!FakeCava::process_exists(pid));
+}
+
+void TestLinuxAudioCapture::start_while_running_starts_nothing() {
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_then("hang");
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::ENABLED));
+    QVERIFY(capture.is_alive());
+    QVERIFY(!capture.start());
+    capture.stop();
+    QCOMPARE(fake.starts().size(), 1);
+    QCOMPARE(recorder.statuses().count(Status::CONNECTING), 1);
+}
+
+void TestLinuxAudioCapture::stop_waits_for_the_reader_and_kills_the_child() {
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_interval_ms(16);
+    fake.set_repeat(true);
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for_frames(3));
+    const qint64 pid = fake.starts()[0]["pid"].toInteger();
+    QVERIFY(FakeCava::process_exists(pid));
+
+    capture.stop();
+    // Everything the run does has happened by the time stop returns.
+    QCOMPARE(recorder.statuses().last(), Status::DISABLED);
+    QVERIFY(!capture.is_alive());
+    QVERIFY(!FakeCava::process_exists(pid));
+    const qsizetype frames = recorder.frames().size();
+    QTest::qWait(100);
+    QCOMPARE(recorder.frames().size(), frames);
+}
+
+void TestLinuxAudioCapture::stop_with_nothing_running_returns() {
+    FakeCava fake;
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+    capture.stop();
+    capture.stop();
+    QVERIFY(recorder.statuses().isEmpty());
+    QVERIFY(fake.starts().isEmpty());
+}
+
+void TestLinuxAudioCapture::analyser_exiting_ends_the_run_and_start_runs_again() {
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255, 0}));
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!capture.is_alive());
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED, 2));
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(fake.starts().size(), 2);
+    QCOMPARE(recorder.statuses(),
+             (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED,
+                            Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
+}
+
+void TestLinuxAudioCapture::pipe_wait_ends_data() {
+    QTest::addColumn<QByteArray>("before_open");
+    QTest::addColumn<bool>("call_stop");
+    QTest::newRow("stop while the analyser has not opened the pipe") << QByteArray("hang") << true;
+    QTest::newRow("analyser exits before opening the pipe") << QByteArray("exit") << false;
+}
+
+void TestLinuxAudioCapture::pipe_wait_ends() {
+    QFETCH(QByteArray, before_open);
+    QFETCH(bool, call_stop);
+    FakeCava fake;
+    fake.set_before_open(before_open.constData());
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QTRY_COMPARE(fake.starts().size(), 1);
+    const qint64 pid = fake.starts()[0]["pid"].toInteger();
+    if (call_stop) {
+        QTest::qWait(100);
+        QVERIFY(capture.is_alive());
+        capture.stop();
+    }
+    QVERIFY(recorder.wait_for(Status::DISABLED, 1, 5s));
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(recorder.statuses(), (QList<Status>{Status::CONNECTING, Status::DISABLED}));
+    QVERIFY(!FakeCava::process_exists(pid));
+}
+
+void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries() {
+    FakeCava fake;
+    BaseAudioCapture::Options options = options_for(fake);
+    options.program = fake.path("bin/cava");
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot start .*bin/cava"));
+    QVERIFY(capture.start());
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
+    QVERIFY(!QFile::exists(fake.path("cava.pid")));
+
+    // Now it is there: the next start runs it.
+    QVERIFY(QDir().mkpath(fake.path("bin")));
+    QVERIFY(QFile::link(FakeCava::program(), fake.path("bin/cava")));
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+}
+
+void TestLinuxAudioCapture::stop_and_start_from_two_threads() {
+    // The GUI thread follows the link state while the phone's commands come
+    // in on the listener thread; any interleaving must leave at most one
+    // child, and a final stop must leave none.
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_interval_ms(16);
+    fake.set_repeat(true);
+    LinuxAudioCapture capture(options_for(fake));
+
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) {
+            capture.start();
+            std::this_thread::sleep_for(std::chrono::milliseconds(7 * (i % 3)));
+            capture.stop();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        capture.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (i % 4)));
+        capture.start();
+    }
+    other.join();
+    capture.stop();
+    QVERIFY(!capture.is_alive());
+    for (const QJsonObject &start : fake.starts())
+        QVERIFY2(!FakeCava::process_exists(start["pid"].toInteger()),
+                 "a child outlived the last stop");
+}
+
+QTEST_GUILESS_MAIN(TestLinuxAudioCapture)
+#include "tst_linux_audio_capture.moc"
