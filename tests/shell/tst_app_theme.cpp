@@ -1,0 +1,110 @@
+// The application object applies the style sheets and the icon theme on every
+// theme decision, and keeps the old look when a style sheet is missing.
+
+#include "app.h"
+#include "definitions.h"
+#include "icon_manager.h"
+#include "shell_support.h"
+#include "theme_manager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString read_style(const QString &name) {
+    QFile file(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString expected_sheet(bool dark) {
+    return read_style(QStringLiteral("global.qss")) +
+           read_style(dark ? QStringLiteral("dark-theme.qss") : QStringLiteral("light-theme.qss"));
+}
+
+} // namespace
+
+class TestAppTheme : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<TaveloriumApp> _tavelorium;
+
+private Q_SLOTS:
+    void initTestCase() {
+        shell::use_private_config(_config);
+        prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
+        static int argc = 1;
+        static char name[] = "tst_app_theme";
+        static char *argv[] = {name, nullptr};
+        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+    }
+
+    void cleanupTestCase() { _tavelorium.reset(); }
+
+    void applied_at_construction() {
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
+    }
+
+    void follows_each_decision() {
+        prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
+
+        // With "system" the platform decides: the palette here is light.
+        prefs().set(PrefsKey::THEME, QStringLiteral("system"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(20, 20, 20));
+        dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+        QApplication::setPalette(dark);
+        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+    }
+
+    void missing_style_sheet_keeps_the_current_look() {
+        prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
+        theme_manager().trigger();
+        const QString before = qApp->styleSheet();
+        QCOMPARE(before, expected_sheet(true));
+
+        // An assets folder without the light sheet.
+        QTemporaryDir src;
+        QVERIFY(QDir().mkpath(src.filePath(QStringLiteral("assets/styles"))));
+        for (const char *name : {"global.qss", "dark-theme.qss"}) {
+            QVERIFY(QFile::copy(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles/") + name),
+                                src.filePath(QStringLiteral("assets/styles/") + name)));
+        }
+        const QByteArray old_src = qgetenv("TAVELORIUM_SRC_DIR");
+        qputenv("TAVELORIUM_SRC_DIR", src.path().toUtf8());
+
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("style sheets missing")));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), before);
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+
+        qputenv("TAVELORIUM_SRC_DIR", old_src);
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+    }
+};
+
+QTEST_MAIN(TestAppTheme)
+#include "tst_app_theme.moc"
