@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -44,9 +45,11 @@ struct SocketManager::Shared {
             old->close();
     }
 
-    std::optional<QString> last_path() {
+    // The current cover's path with the id it went out under. Read as one, so
+    // a resend can never pair one cover's bytes with the next cover's id.
+    std::pair<std::optional<QString>, int> current_cover() {
         std::lock_guard lock(path_mutex);
-        return last_sent_path;
+        return {last_sent_path, cover_id.load()};
     }
 };
 
@@ -251,13 +254,14 @@ bool SocketManager::_exec_auth_socket_command(int type, const QByteArray &payloa
         const QByteArray rest = payload.mid(2);
         if (rest.size() % 2 != 0)
             throw DropDatagram{};
-        if (id == _shared->cover_id.load()) {
-            if (const std::optional<QString> path = _shared->last_path()) {
-                QList<quint16> indexes;
-                for (qsizetype i = 0; i < rest.size(); i += 2)
-                    indexes.append(*datagram::read_u16(rest, i));
-                _start_cover_sending(*path, indexes);
-            }
+        const auto [path, current_id] = _shared->current_cover();
+        if (path && id == current_id) {
+            QList<quint16> indexes;
+            for (qsizetype i = 0; i < rest.size(); i += 2)
+                indexes.append(*datagram::read_u16(rest, i));
+            // Under the id that was asked for: if a newer cover has started
+            // meanwhile, this resend stops before its first chunk.
+            _start_cover_sending(*path, indexes, current_id);
         }
         return true;
     }
@@ -279,31 +283,40 @@ void SocketManager::send_typed(quint16 type, const QByteArray &payload) {
 }
 
 void SocketManager::send_cover_file(const QString &path) {
+    int id = 0;
     {
         std::lock_guard lock(_shared->path_mutex);
         if (_shared->last_sent_path == path)
             return;
         _shared->last_sent_path = path;
+        id = _shared->cover_id.load();
+        id = id > 100 ? 1 : id + 1;
+        _shared->cover_id = id;
     }
-    const int id = _shared->cover_id.load();
-    _shared->cover_id = id > 100 ? 1 : id + 1;
-    _start_cover_sending(path, {});
+    _start_cover_sending(path, {}, id);
 }
 
-void SocketManager::_start_cover_sending(const QString &path, QList<quint16> indexes) {
-    // The id is taken here, not in the thread, so a cover whose thread starts
+void SocketManager::_start_cover_sending(const QString &path, QList<quint16> indexes, int id) {
+    // The id is fixed here, not in the thread, so a cover whose thread starts
     // late can never go out under the id of the cover that replaced it.
-    std::thread(&SocketManager::_send_cover_file, _shared, path, std::move(indexes),
-                _shared->cover_id.load(), quint16(port.load()))
+    std::thread(&SocketManager::_send_cover_file, _shared, path, std::move(indexes), id,
+                quint16(port.load()))
         .detach();
 }
 
 void SocketManager::_send_cover_file(std::shared_ptr<Shared> shared, QString path,
                                      QList<quint16> indexes, int thread_id, quint16 port_value) {
+    // The path comes from a media player. Only a regular file that can be
+    // sent at all is read: a device or a pipe would never end, and a file of
+    // more than 65535 chunks is refused before it is loaded.
+    const QFileInfo info(path);
+    constexpr qint64 MAX_FILE_SIZE = qint64(0xffff) * MAX_UDP_SIZE;
+    if (!info.isFile() || info.size() > MAX_FILE_SIZE)
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
     file.close();
     const qsizetype count = (bytes.size() + MAX_UDP_SIZE - 1) / MAX_UDP_SIZE;
     if (count > 0xffff)

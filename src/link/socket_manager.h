@@ -98,7 +98,7 @@ private:
     void _set_status(Status status, const QString &message = {});
     bool _wait_or_stop(std::chrono::milliseconds delay);
     void _close_socket();
-    void _start_cover_sending(const QString &path, QList<quint16> indexes);
+    void _start_cover_sending(const QString &path, QList<quint16> indexes, int id);
     static void _send_cover_file(std::shared_ptr<Shared> shared, QString path,
                                  QList<quint16> indexes, int thread_id, quint16 port);
 

@@ -1,0 +1,335 @@
+#include "datagram.h"
+#include "fake_udp_socket.h"
+#include "socket_manager.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr quint32 PHONE = 0x0a000002; // 10.0.0.2
+constexpr quint16 PORT = 49251;
+
+QByteArray u16s(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        datagram::append_u16(out, quint16(v));
+    return out;
+}
+
+struct CoverDatagram {
+    int id = 0, index = 0, count = 0;
+    QByteArray chunk;
+    // "2:1/3+1400" for a chunk, "2:end/3" for a terminator
+    QString text() const {
+        if (index == count && chunk.isEmpty())
+            return QStringLiteral("%1:end/%2").arg(id).arg(count);
+        return QStringLiteral("%1:%2/%3+%4").arg(id).arg(index).arg(count).arg(chunk.size());
+    }
+};
+
+QByteArray random_bytes(int size) {
+    QByteArray out(size, Qt::Uninitialized);
+    for (char &c : out)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return out;
+}
+
+} // namespace
+
+class TestCoverTransfer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::shared_ptr<FakeNetwork> _net;
+    std::unique_ptr<SocketManager> _link;
+
+    void make_link(std::chrono::milliseconds chunk_gap = 0ms) {
+        SocketManager::Timing t;
+        t.search_delay = 20ms;
+        t.direct_delay = 5ms;
+        t.pairing_hello_gap = 5ms;
+        t.cover_chunk_gap = chunk_gap;
+        _link = std::make_unique<SocketManager>([](int, const QByteArray &) { return true; }, t,
+                                                _net->factory());
+        _link->port = PORT;
+        _link->connect_socket();
+    }
+
+    void pair() {
+        QByteArray request;
+        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
+        datagram::append_u16(request, TAV_SECRET_INT);
+        _net->deliver(request, PHONE);
+        QTRY_COMPARE(_link->get_status(), SocketManager::DIRECT_CONNECTED);
+        _net->clear_sent();
+    }
+
+    QString file(const QString &name, const QByteArray &content) {
+        const QString path = _dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    QList<CoverDatagram> covers() {
+        QList<CoverDatagram> out;
+        for (const SentDatagram &d : _net->sent_snapshot()) {
+            if (datagram::read_u16(d.data, 0) != SocketManager::COVER)
+                continue;
+            [&] {
+                QCOMPARE(d.ip, PHONE);
+                QCOMPARE(d.port, PORT);
+                QVERIFY(d.data.size() >= 8);
+            }();
+            out.append({*datagram::read_u16(d.data, 2), *datagram::read_u16(d.data, 4),
+                        *datagram::read_u16(d.data, 6), d.data.mid(8)});
+        }
+        return out;
+    }
+
+    QStringList cover_texts() {
+        QStringList out;
+        for (const CoverDatagram &c : covers())
+            out << c.text();
+        return out;
+    }
+
+    // Waits until `count` cover datagrams went out, then a little longer to
+    // catch any that should not have.
+    QStringList wait_covers(int count) {
+        QDeadlineTimer deadline(5000);
+        while (covers().size() < count && !deadline.hasExpired())
+            QTest::qWait(5);
+        QTest::qWait(60);
+        return cover_texts();
+    }
+
+    // Sends a datagram from the phone and waits until the listener took it.
+    void from_phone(const QByteArray &data) {
+        _net->deliver(data, PHONE);
+        QTRY_VERIFY(_net->inbox_empty());
+        QTest::qWait(60);
+    }
+
+    QStringList pongs() {
+        QStringList out;
+        for (const SentDatagram &d : _net->sent_snapshot()) {
+            if (datagram::read_u16(d.data, 0) == SocketManager::PONG)
+                out << QString::fromLatin1(d.data.mid(2).toHex());
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(_dir.isValid());
+        _net = std::make_shared<FakeNetwork>();
+    }
+    void cleanup() { _link.reset(); }
+
+    void chunks_and_terminator() {
+        make_link();
+        pair();
+        const QByteArray content = random_bytes(3000);
+        _link->send_cover_file(file("c.bin", content));
+        QCOMPARE(wait_covers(4), (QStringList{"2:0/3+1400", "2:1/3+1400", "2:2/3+200", "2:end/3"}));
+        QByteArray joined;
+        QList<int> sizes;
+        for (const SentDatagram &d : _net->sent_snapshot())
+            sizes << int(d.data.size());
+        QCOMPARE(sizes, (QList<int>{1408, 1408, 208, 8}));
+        for (const CoverDatagram &c : covers())
+            joined += c.chunk;
+        QCOMPARE(joined, content);
+    }
+
+    void sizes_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty") << 0 << QStringList{"2:end/0"};
+        QTest::newRow("one byte") << 1 << QStringList{"2:0/1+1", "2:end/1"};
+        QTest::newRow("exactly one chunk") << 1400 << QStringList{"2:0/1+1400", "2:end/1"};
+        QTest::newRow("one byte more") << 1401 << QStringList{"2:0/2+1400", "2:1/2+1", "2:end/2"};
+    }
+
+    void sizes() {
+        QFETCH(int, size);
+        QFETCH(QStringList, expected);
+        make_link();
+        pair();
+        _link->send_cover_file(file("s.bin", random_bytes(size)));
+        QCOMPARE(wait_covers(expected.size()), expected);
+    }
+
+    void same_path_is_sent_once() {
+        make_link();
+        pair();
+        const QString a = file("a.bin", random_bytes(10));
+        const QString b = file("b.bin", random_bytes(20));
+        _link->send_cover_file(a);
+        _link->send_cover_file(a);
+        QCOMPARE(wait_covers(2), (QStringList{"2:0/1+10", "2:end/1"}));
+        _link->send_cover_file(b);
+        wait_covers(4);
+        _link->send_cover_file(a);
+        QCOMPARE(wait_covers(6), (QStringList{"2:0/1+10", "2:end/1", "3:0/1+20", "3:end/1",
+                                              "4:0/1+10", "4:end/1"}));
+    }
+
+    void ids_wrap_after_101() {
+        make_link();
+        pair();
+        // Paths that do not exist still advance the id; their threads end at once.
+        for (int id = 2; id <= 100; ++id)
+            _link->send_cover_file(_dir.filePath(QStringLiteral("missing-%1").arg(id)));
+        _link->send_cover_file(file("w101.bin", random_bytes(5)));
+        QCOMPARE(wait_covers(2), (QStringList{"101:0/1+5", "101:end/1"}));
+        _link->send_cover_file(file("w1.bin", random_bytes(6)));
+        wait_covers(4);
+        _link->send_cover_file(file("w2.bin", random_bytes(7)));
+        QCOMPARE(wait_covers(6), (QStringList{"101:0/1+5", "101:end/1", "1:0/1+6", "1:end/1",
+                                              "2:0/1+7", "2:end/1"}));
+    }
+
+    void newer_cover_stops_the_older() {
+        make_link(20ms);
+        pair();
+        _link->send_cover_file(file("big.bin", random_bytes(40 * 1400)));
+        QTRY_VERIFY(covers().size() >= 2);
+        _link->send_cover_file(file("small.bin", random_bytes(1500)));
+        QTRY_VERIFY_WITH_TIMEOUT(cover_texts().contains("3:end/2"), 5000);
+        QTest::qWait(100);
+        const QList<CoverDatagram> all = covers();
+        int first_of_3 = -1, last_of_2 = -1;
+        for (int i = 0; i < all.size(); ++i) {
+            if (all[i].id == 3 && first_of_3 < 0)
+                first_of_3 = i;
+            if (all[i].id == 2)
+                last_of_2 = i;
+        }
+        // The old cover's thread sees the new id before its next chunk: at
+        // most the chunk it was already sending overlaps, and no terminator.
+        QVERIFY2(last_of_2 <= first_of_3, qPrintable(cover_texts().join(u' ')));
+        QVERIFY(!cover_texts().contains("2:end/40"));
+        QVERIFY(cover_texts().filter(QStringLiteral("2:")).size() < 40);
+        QCOMPARE(cover_texts().filter(QStringLiteral("3:")),
+                 (QStringList{"3:0/2+1400", "3:1/2+100", "3:end/2"}));
+    }
+
+    void lost_chunks_are_resent_data() {
+        QTest::addColumn<QByteArray>("request"); // COVER_LOSE payload after the id
+        QTest::addColumn<QStringList>("resent");
+        QTest::newRow("1 then 0") << u16s({1, 0})
+                                  << QStringList{"2:1/3+1400", "2:0/3+1400", "2:end/3"};
+        QTest::newRow("repeated index")
+            << u16s({2, 2}) << QStringList{"2:2/3+200", "2:2/3+200", "2:end/3"};
+        QTest::newRow("beyond the count ends it") << u16s({0, 5, 1}) << QStringList{"2:0/3+1400"};
+    }
+
+    void lost_chunks_are_resent() {
+        QFETCH(QByteArray, request);
+        QFETCH(QStringList, resent);
+        make_link();
+        pair();
+        const QByteArray content = random_bytes(3000);
+        _link->send_cover_file(file("l.bin", content));
+        wait_covers(4);
+        _net->clear_sent();
+        // PING-wrapped, so the answer shows too.
+        from_phone(QByteArray(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2}) + request));
+        QCOMPARE(wait_covers(resent.size()), resent);
+        for (const CoverDatagram &c : covers()) {
+            if (c.index < c.count)
+                QCOMPARE(c.chunk, content.mid(c.index * 1400, 1400));
+        }
+        QCOMPARE(pongs(), QStringList{QString::fromLatin1(
+                              QByteArray(u16s({SocketManager::COVER_LOSE, 2}) + request).toHex())});
+    }
+
+    void lost_chunk_requests_that_send_nothing_data() {
+        QTest::addColumn<QByteArray>("payload"); // after the inner COVER_LOSE type
+        QTest::addColumn<bool>("pong");
+        QTest::newRow("stale id") << u16s({77, 0}) << true;
+        QTest::newRow("previous id") << u16s({2, 0}) << true;
+        QTest::newRow("odd index bytes") << QByteArray(u16s({3, 1}) + QByteArray(1, 0)) << false;
+        QTest::newRow("too short") << QByteArray(u16s({3}) + QByteArray(1, 0)) << false;
+        QTest::newRow("id without indexes") << u16s({3}) << false;
+    }
+
+    void lost_chunk_requests_that_send_nothing() {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, pong);
+        make_link();
+        pair();
+        _link->send_cover_file(file("x.bin", random_bytes(100)));
+        _link->send_cover_file(file("y.bin", random_bytes(100))); // current id: 3
+        wait_covers(2);
+        _net->clear_sent();
+        from_phone(QByteArray(u16s({SocketManager::PING, SocketManager::COVER_LOSE}) + payload));
+        QCOMPARE(cover_texts(), QStringList());
+        QCOMPARE(pongs().size(), pong ? 1 : 0);
+    }
+
+    void resend_reads_the_file_again() {
+        make_link();
+        pair();
+        const QString path = file("d.bin", random_bytes(3000));
+        _link->send_cover_file(path);
+        wait_covers(4);
+        _net->clear_sent();
+        file("d.bin", QByteArray(3000, 'z'));
+        from_phone(u16s({SocketManager::COVER_LOSE, 2, 2}));
+        QCOMPARE(wait_covers(2), (QStringList{"2:2/3+200", "2:end/3"}));
+        QCOMPARE(covers().first().chunk, QByteArray(200, 'z'));
+
+        QVERIFY(QFile::remove(path));
+        _net->clear_sent();
+        from_phone(u16s({SocketManager::COVER_LOSE, 2, 0}));
+        QCOMPARE(cover_texts(), QStringList());
+    }
+
+    void unpaired_cover_advances_the_id_and_sends_nothing() {
+        make_link();
+        const QString a = file("u.bin", random_bytes(10));
+        _link->send_cover_file(a);
+        QTest::qWait(60);
+        QCOMPARE(cover_texts(), QStringList());
+        pair();
+        // Pairing forgets the last path: the same cover goes out again, as id 3.
+        _link->send_cover_file(a);
+        QCOMPARE(wait_covers(2), (QStringList{"3:0/1+10", "3:end/1"}));
+    }
+
+    void failed_send_ends_the_cover_quietly() {
+        make_link();
+        pair();
+        _net->set_send_error(SocketError{101, QStringLiteral("Network is unreachable"), true});
+        _link->send_cover_file(file("f.bin", random_bytes(3000)));
+        QTest::qWait(60);
+        _net->set_send_error(std::nullopt);
+        QCOMPARE(cover_texts(), QStringList());
+        // The phone asks again and gets it.
+        from_phone(u16s({SocketManager::COVER_LOSE, 2, 0, 1, 2}));
+        QCOMPARE(wait_covers(4), (QStringList{"2:0/3+1400", "2:1/3+1400", "2:2/3+200", "2:end/3"}));
+    }
+
+    void only_regular_files_are_read() {
+        make_link();
+        pair();
+        // A player may name anything as its art; a device would never end.
+        _link->send_cover_file(QStringLiteral("/dev/zero"));
+        _link->send_cover_file(_dir.path());
+        _link->send_cover_file(file("ok.bin", random_bytes(4)));
+        QCOMPARE(wait_covers(2), (QStringList{"4:0/1+4", "4:end/1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoverTransfer)
+#include "tst_cover_transfer.moc"
