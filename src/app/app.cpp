@@ -72,6 +72,10 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
                          on_socket_status(status, message);
                      });
 
+    audio_capture = std::make_unique<AudioCapture>();
+    QObject::connect(audio_capture.get(), &BaseAudioCapture::data_signal, _context.get(),
+                     [this](const SpectrumFrame &frame) { on_audio_capture_data(frame); });
+
     try {
         audio_controller = std::make_unique<AudioController>(prefs());
     } catch (const MediaBusError &e) {
@@ -176,6 +180,10 @@ bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
         const std::optional<quint16> value = datagram::read_u16(payload, 0);
         if (!value)
             return false;
+        if (*value == 2)
+            audio_capture->start();
+        else if (*value == 3)
+            audio_capture->stop();
         return true;
     }
     default:
@@ -185,10 +193,20 @@ bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
 
 void TaveloriumApp::on_socket_status(SocketManager::Status status, const QString &message) {
     qCInfo(lcLink).noquote() << "status" << int(status) << message;
+    if (status == SocketManager::DISCONNECTED)
+        audio_capture->stop();
     if (status == SocketManager::DIRECT_CONNECTED) {
+        audio_capture->start();
         // The phone has just (re)paired: it gets the current record at once.
         audio_controller->trigger_data_signal();
     }
+}
+
+void TaveloriumApp::on_audio_capture_data(const SpectrumFrame &frame) {
+    if (frame.is_silence())
+        socket->send_typed(SocketManager::VISUALIZER_ZERO);
+    else
+        socket->send_typed(SocketManager::VISUALIZER, frame.levels());
 }
 
 void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
@@ -207,6 +225,9 @@ void TaveloriumApp::on_app_exit() {
     // it must not while stop() joins it.
     if (audio_controller)
         audio_controller->release_callers();
+    // The capture first: its frames have nowhere to go once the link is down.
+    if (audio_capture)
+        audio_capture->stop();
     if (socket)
         socket->stop();
 }

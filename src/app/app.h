@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio_capture.h"
 #include "audio_controller.h"
 #include "socket_manager.h"
 
@@ -38,6 +39,7 @@ public:
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
 
+    void on_audio_capture_data(const SpectrumFrame &frame);
     bool on_socket_command(int type, const QByteArray &payload);
     void on_socket_status(SocketManager::Status status, const QString &message);
     void on_get_audio_meta(const OptionalAudioMeta &meta);
@@ -46,6 +48,7 @@ public:
     QApplication *app = nullptr;
     QMainWindow *main_window = nullptr;
     std::unique_ptr<SocketManager> socket;
+    std::unique_ptr<AudioCapture> audio_capture;
     std::unique_ptr<AudioController> audio_controller;
 
 private:
