@@ -1,5 +1,6 @@
-// The application object applies the style sheets and the icon theme on every
-// theme decision, and keeps the old look when a style sheet is missing.
+// The application object's shell duties: the style sheets and the icon theme
+// on every theme decision (keeping the old look when a style sheet is
+// missing), and bringing the main window forward for a second start.
 
 #include "app.h"
 #include "definitions.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +32,7 @@ QString expected_sheet(bool dark) {
 
 } // namespace
 
-class TestAppTheme : public QObject {
+class TestAppShell : public QObject {
     Q_OBJECT
 
 private:
@@ -44,7 +46,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
         QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
         static int argc = 1;
-        static char name[] = "tst_app_theme";
+        static char name[] = "tst_app_shell";
         static char *argv[] = {name, nullptr};
         _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
     }
@@ -104,7 +106,29 @@ private Q_SLOTS:
         theme_manager().trigger();
         QCOMPARE(qApp->styleSheet(), expected_sheet(false));
     }
+
+    void activate_without_main_window_does_nothing() {
+        QVERIFY(!_tavelorium->main_window);
+        _tavelorium->activate();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void activate_brings_the_main_window_forward() {
+        QMainWindow window;
+        _tavelorium->main_window = &window;
+        window.showMinimized();
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+
+        _tavelorium->activate();
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Only for a moment, and the window stays shown afterwards.
+        QTRY_VERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(window.isVisible());
+        _tavelorium->main_window = nullptr;
+    }
 };
 
-QTEST_MAIN(TestAppTheme)
-#include "tst_app_theme.moc"
+QTEST_MAIN(TestAppShell)
+#include "tst_app_shell.moc"
