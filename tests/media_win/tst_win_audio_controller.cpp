@@ -8,12 +8,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 using namespace std::chrono_literals;
 using Mode = BaseAudioController::Mode;
@@ -74,16 +78,18 @@ private:
 // Sends this process's standard output to a file while it lives.
 class StdoutCapture {
 public:
-    StdoutCapture() {
+    StdoutCapture() : _path(_dir.filePath(QStringLiteral("stdout.txt"))) {
         std::fflush(stdout);
-        _file.open();
-        _saved = ::dup(STDOUT_FILENO);
-        ::dup2(_file.handle(), STDOUT_FILENO);
+        const int file =
+            ::open(QFile::encodeName(_path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        _saved = ::dup(::fileno(stdout));
+        ::dup2(file, ::fileno(stdout));
+        ::close(file);
     }
     ~StdoutCapture() { finish(); }
     QStringList lines() {
         finish();
-        QFile file(_file.fileName());
+        QFile file(_path);
         if (!file.open(QIODevice::ReadOnly))
             return {QStringLiteral("<unreadable>")};
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -94,11 +100,12 @@ private:
         if (_saved < 0)
             return;
         std::fflush(stdout);
-        ::dup2(_saved, STDOUT_FILENO);
+        ::dup2(_saved, ::fileno(stdout));
         ::close(_saved);
         _saved = -1;
     }
-    QTemporaryFile _file;
+    QTemporaryDir _dir;
+    QString _path;
     int _saved = -1;
 };
 

@@ -107,7 +107,7 @@ void AsyncManager::_start(std::coroutine_handle<> root) const {
 Task<void> AsyncManager::sleep_for(std::chrono::nanoseconds delay, Completion<void> wake) {
     const auto when =
         RunLoop::Clock::now() + std::chrono::duration_cast<RunLoop::Clock::duration>(delay);
-    create_runner().post_at(when, [wake]() mutable { wake.resolve(); });
+    create_runner().post_at(when, [wake] { wake.resolve(); });
     co_await wake;
 }
 

@@ -20,8 +20,9 @@ bool is_runner_thread() noexcept;
 // A result that some other thread delivers (a platform callback, a timer) and
 // that one task on the runner awaits. The awaiting task is suspended, so the
 // runner serves other tasks meanwhile, and it is resumed on the runner thread.
-// Copies share one state; the first `resolve` or `fail` wins, later ones are
-// ignored, which lets a timer and a wake-up race for the same completion.
+// Copies share one state (so even a const copy can finish it); the first
+// `resolve` or `fail` wins and later ones are ignored, which lets a timer and a
+// wake-up race for the same completion.
 template <typename T = void> class Completion {
     struct Empty {};
     using Stored = std::conditional_t<std::is_void_v<T>, Empty, T>;
@@ -37,11 +38,11 @@ template <typename T = void> class Completion {
 public:
     Completion() : _state(std::make_shared<State>()) {}
 
-    template <typename... Args> bool resolve(Args &&...args) {
+    template <typename... Args> bool resolve(Args &&...args) const {
         return _finish([&](State &s) { s.value.emplace(std::forward<Args>(args)...); });
     }
 
-    bool fail(std::exception_ptr error) {
+    bool fail(std::exception_ptr error) const {
         return _finish([&](State &s) { s.error = std::move(error); });
     }
 
@@ -78,7 +79,7 @@ public:
     }
 
 private:
-    template <typename Store> bool _finish(Store &&store) {
+    template <typename Store> bool _finish(Store &&store) const {
         std::coroutine_handle<> waiter;
         {
             std::lock_guard guard(_state->lock);
