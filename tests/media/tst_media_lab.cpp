@@ -1,0 +1,246 @@
+#include "lab.h"
+#include "mpv_tools.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace mpv_tools;
+
+namespace {
+
+QByteArray random_bytes(int size) {
+    QByteArray out(size, Qt::Uninitialized);
+    for (char &c : out)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return out;
+}
+
+bool write_file(const QString &path, const QByteArray &content) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArray read_file(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString captured(const QString &line, const QString &pattern) {
+    return QRegularExpression(pattern).match(line).captured(1);
+}
+
+} // namespace
+
+// The real app on the lab's app host following real mpv players on a private
+// session bus; phone-sim on the phone host sees what reaches the phone and
+// sends the phone's commands.
+class TestMediaLab : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _media;
+    QByteArray _small_cover; // 3000 bytes beside the "a" tracks
+    QByteArray _big_cover;   // 1 MB beside the "big" track
+
+    QString media(const QString &relative) const { return _media.filePath(relative); }
+    QString bus() const { return lab::session_bus().address(); }
+
+    void start_phone(lab::Process &phone, const QString &covers) {
+        phone.process().setProcessChannelMode(QProcess::SeparateChannels);
+        phone.start(lab::host_ns("PHONE"), lab::binary(QStringLiteral("phone-sim")),
+                    {QStringLiteral("--covers"), covers});
+        QVERIFY(!phone.wait_for(QStringLiteral("^LISTENING")).isEmpty());
+    }
+
+    void start_app(lab::Process &app, const QTemporaryDir &config) {
+        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
+                  lab::app_environment(config.path()));
+        QVERIFY(!app.wait_for(QStringLiteral("tavelorium.link: status 1")).isEmpty());
+    }
+
+    // The lines of the phone's output after the first `skip` ones that match.
+    static QStringList after(lab::Process &p, qsizetype skip, const QString &pattern) {
+        return p.matching(pattern).mid(skip);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!lab::in_lab())
+            QSKIP("needs the network lab (tests/netlab/netlab run -- ...)");
+        if (!tools_present())
+            QSKIP("needs mpv, mpv-mpris, ffmpeg and playerctl");
+        QVERIFY(_media.isValid());
+        for (const char *d : {"a", "b", "big"})
+            QVERIFY(QDir().mkpath(media(d)));
+        QVERIFY(make_track(media("a/alpha.mp3"), "Alpha", "Artist A"));
+        QVERIFY(make_track(media("a/alpha2.mp3"), "Alpha Two", "Artist A"));
+        QVERIFY(make_track(media("b/beta.mp3"), "Beta", "Artist B"));
+        QVERIFY(make_track(media("big/big.mp3"), "Big", "Artist C"));
+        // The bytes go out unchanged whatever they are; mpv-mpris offers the
+        // file by its name.
+        _small_cover = random_bytes(3000);
+        _big_cover = random_bytes(1000 * 1000);
+        QVERIFY(write_file(media("a/cover.png"), _small_cover));
+        QVERIFY(write_file(media("big/cover.jpg"), _big_cover));
+    }
+
+    void now_playing_commands_and_cover() {
+        Mpv alpha, beta;
+        QVERIFY(alpha.start({media("a/alpha.mp3"), media("a/alpha2.mp3")}, "Alpha", bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+
+        // As soon as the link is direct, the phone gets the record and the cover.
+        const QString meta_line = QStringLiteral("META len=\\d+ json=");
+        QStringList metas = phone.wait_for(meta_line);
+        QVERIFY(!metas.isEmpty());
+        QVERIFY2(metas.last().contains(
+                     R"(json={"ty": "meta", "tr": "Alpha", "ar": "Artist A", "st": 1} )"),
+                 qPrintable(metas.last()));
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"));
+        QCOMPARE(done.size(), 1);
+        const QString id = captured(done.first(), QStringLiteral("id=(\\d+)"));
+        QVERIFY(done.first().contains(
+            QStringLiteral("count=3 bytes=3000 md5=") +
+            QCryptographicHash::hash(_small_cover, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), _small_cover);
+        const QStringList chunks = phone.matching(QStringLiteral("COVER len=\\d+ id=") + id);
+        QCOMPARE(chunks.size(), 4);
+        const QStringList expected{
+            "len=1408 id=" + id + " index=0 count=3", "len=1408 id=" + id + " index=1 count=3",
+            "len=208 id=" + id + " index=2 count=3", "len=8 id=" + id + " terminator count=3"};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(chunks[i].contains(expected[i]), qPrintable(chunks[i]));
+
+        // Lost chunks: exactly those again, then the terminator.
+        qsizetype seen = phone.matching(QStringLiteral("COVER len=")).size();
+        phone.write_line(QStringLiteral("cover_lose %1 1 0").arg(id));
+        QStringList resent = phone.wait_for(QStringLiteral("COVER len="), int(seen) + 3);
+        resent = resent.mid(seen);
+        QCOMPARE(resent.size(), 3);
+        QVERIFY(resent[0].contains("id=" + id + " index=1 count=3"));
+        QVERIFY(resent[1].contains("id=" + id + " index=0 count=3"));
+        QVERIFY(resent[2].contains("id=" + id + " terminator count=3"));
+
+        // A stale id sends nothing, but the ping around it is answered.
+        seen += 3;
+        phone.write_line(QStringLiteral("ping COVER_LOSE %1 0").arg(id.toInt() == 1 ? 50 : 1));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=\\d+ inner=COVER_LOSE")).isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(phone.matching(QStringLiteral("COVER len=")).size(), seen);
+
+        // Play/pause really pauses mpv, the ping is answered, the new state arrives.
+        qsizetype meta_count = phone.matching(meta_line).size();
+        phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY hex=01000a00"))
+                     .isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(player_states(bus()).value(alpha.instance).status, "Paused",
+                                  5000);
+        metas = phone.wait_for(meta_line, int(meta_count) + 1);
+        QVERIFY2(metas.last().contains(
+                     R"(json={"ty": "meta", "tr": "Alpha", "ar": "Artist A", "st": 0} )"),
+                 qPrintable(metas.last()));
+
+        // Next track: its record comes without a play state; the cover file is
+        // the same and is not sent again.
+        meta_count = phone.matching(meta_line).size();
+        phone.write_line(QStringLiteral("ping COMMAND_NEXT"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_NEXT")).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(player_states(bus()).value(alpha.instance).title, "Alpha Two",
+                                  5000);
+        QVERIFY(!phone
+                     .wait_for(QRegularExpression::escape(
+                         R"(json={"ty": "meta", "tr": "Alpha Two", "ar": "Artist A"} )"))
+                     .isEmpty());
+        QCOMPARE(phone.matching(QStringLiteral("^COVER_DONE")).size(), 1);
+
+        // Hello: the current record once more, now with the play state.
+        meta_count = phone.matching(meta_line).size();
+        const QString state =
+            player_states(bus()).value(alpha.instance).status == "Playing" ? "1" : "0";
+        phone.write_line(QStringLiteral("cmd COMMAND_HI"));
+        metas = phone.wait_for(meta_line, int(meta_count) + 1);
+        QCOMPARE(metas.size(), meta_count + 1);
+        QVERIFY2(metas.last().contains(
+                     R"(json={"ty": "meta", "tr": "Alpha Two", "ar": "Artist A", "st": )" + state +
+                     "} "),
+                 qPrintable(metas.last()));
+
+        // A second player appears; when the active one quits, it takes over.
+        QVERIFY(beta.start({media("b/beta.mp3")}, "Beta", bus()));
+        QTest::qWait(500);
+        meta_count = phone.matching(meta_line).size();
+        alpha.stop();
+        metas = phone.wait_for(R"(json=\{"ty": "meta", "tr": "Beta", "ar": "Artist B")", 1, 8000);
+        QVERIFY2(!metas.isEmpty(), qPrintable(app.lines().join(u'\n')));
+        meta_count = phone.matching(meta_line).size();
+        phone.write_line(QStringLiteral("cmd COMMAND_HI"));
+        metas = phone.wait_for(meta_line, int(meta_count) + 1);
+        QVERIFY2(metas.last().contains(
+                     R"(json={"ty": "meta", "tr": "Beta", "ar": "Artist B", "st": 1} )"),
+                 qPrintable(metas.last()));
+
+        // And the phone's commands now reach it.
+        phone.write_line(QStringLiteral("cmd COMMAND_PLAY"));
+        QTRY_COMPARE_WITH_TIMEOUT(player_states(bus()).value(beta.instance).status, "Paused", 5000);
+    }
+
+    void second_cover_stops_the_first() {
+        Mpv player;
+        QVERIFY(player.start({media("big/big.mp3"), media("a/alpha.mp3")}, "Big", bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+
+        // 1 MB is 715 chunks, well over three seconds at 5 ms a chunk.
+        const QStringList first =
+            phone.wait_for(QStringLiteral("COVER len=1408 id=\\d+ index=10 "));
+        QVERIFY(!first.isEmpty());
+        const QString big_id = captured(first.first(), QStringLiteral("id=(\\d+)"));
+        phone.write_line(QStringLiteral("ping COMMAND_NEXT"));
+
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
+        QCOMPARE(done.size(), 1);
+        QVERIFY2(done.first().contains(QStringLiteral("count=3 bytes=3000")),
+                 qPrintable(done.first()));
+        QVERIFY(done.first().contains(QStringLiteral("id=%1 ").arg(big_id.toInt() + 1)));
+        QTest::qWait(500);
+        QCOMPARE(phone.matching(QStringLiteral("id=") + big_id + " terminator").size(), 0);
+        const qsizetype big_chunks =
+            phone.matching(QStringLiteral("COVER len=\\d+ id=") + big_id + " index=").size();
+        QVERIFY2(big_chunks < 715, qPrintable(QString::number(big_chunks)));
+        // Nothing of the old cover after the new one began.
+        const QStringList all = phone.matching(QStringLiteral("COVER len="));
+        const qsizetype new_start =
+            all.indexOf(all.filter(QStringLiteral("id=%1 ").arg(big_id.toInt() + 1)).first());
+        QVERIFY(all.mid(new_start + 1).filter(QStringLiteral("id=") + big_id + " ").size() <= 1);
+    }
+
+    void no_session_bus_ends_the_app() {
+        QTemporaryDir config;
+        QProcessEnvironment env = lab::app_environment(config.path());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent/bus"));
+        lab::Process app;
+        app.process().setProcessChannelMode(QProcess::SeparateChannels);
+        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {}, env);
+        QVERIFY(app.wait_finished(10000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 1);
+        const QString err = QString::fromUtf8(app.process().readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Cannot watch media players on the session bus: ")),
+                 qPrintable(err));
+        // It never got as far as the link.
+        QVERIFY(!app.lines().join(u'\n').contains(QStringLiteral("status 1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMediaLab)
+#include "tst_media_lab.moc"
