@@ -91,7 +91,9 @@ run_tests() {
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
     export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"
+    # Qt itself is not instrumented: races seen only inside it (QtTest's watchdog
+    # thread, for one) are not ours to judge.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/sanitizers/tsan.supp"
 
     echo "== build and test with AddressSanitizer and UBSan (build-asan/)"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined
