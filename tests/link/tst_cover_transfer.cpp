@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -40,6 +42,26 @@ QByteArray random_bytes(int size) {
     return out;
 }
 
+// Counts every send attempt, failed or not, so a test can tell when a cover
+// thread has tried.
+class CountingSocket : public UdpSocket {
+public:
+    CountingSocket(std::shared_ptr<UdpSocket> inner, std::atomic<int> &attempts)
+        : _inner(std::move(inner)), _attempts(attempts) {}
+    bool send_to(quint32 ip, quint16 port, const QByteArray &data, SocketError *error) override {
+        ++_attempts;
+        return _inner->send_to(ip, port, data, error);
+    }
+    std::optional<ReceivedDatagram> receive(int max_bytes) override {
+        return _inner->receive(max_bytes);
+    }
+    void close() override { _inner->close(); }
+
+private:
+    std::shared_ptr<UdpSocket> _inner;
+    std::atomic<int> &_attempts;
+};
+
 } // namespace
 
 class TestCoverTransfer : public QObject {
@@ -48,6 +70,7 @@ class TestCoverTransfer : public QObject {
     QTemporaryDir _dir;
     std::shared_ptr<FakeNetwork> _net;
     std::unique_ptr<SocketManager> _link;
+    std::atomic<int> _attempts{0};
 
     void make_link(std::chrono::milliseconds chunk_gap = 0ms) {
         SocketManager::Timing t;
@@ -55,8 +78,13 @@ class TestCoverTransfer : public QObject {
         t.direct_delay = 5ms;
         t.pairing_hello_gap = 5ms;
         t.cover_chunk_gap = chunk_gap;
+        UdpSocketFactory counting = [this, inner = _net->factory()](quint16 port, bool broadcast,
+                                                                    SocketError *error) {
+            std::shared_ptr<UdpSocket> socket = inner(port, broadcast, error);
+            return socket ? std::make_shared<CountingSocket>(socket, _attempts) : socket;
+        };
         _link = std::make_unique<SocketManager>([](int, const QByteArray &) { return true; }, t,
-                                                _net->factory());
+                                                counting);
         _link->port = PORT;
         _link->connect_socket();
     }
@@ -311,8 +339,11 @@ private Q_SLOTS:
         make_link();
         pair();
         _net->set_send_error(SocketError{101, QStringLiteral("Network is unreachable"), true});
+        const int before = _attempts;
         _link->send_cover_file(file("f.bin", random_bytes(3000)));
-        QTest::qWait(60);
+        QTRY_VERIFY(_attempts > before);
+        QTest::qWait(60); // a thread that went on would try again at once
+        QCOMPARE(_attempts, before + 1);
         _net->set_send_error(std::nullopt);
         QCOMPARE(cover_texts(), QStringList());
         // The phone asks again and gets it.
