@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <thread>
 
@@ -192,10 +193,20 @@ private Q_SLOTS:
         from_thread([&] { ok = _ctl->exec_command(AudioCommand::NEXT_SONG); });
         QVERIFY(ok);
         QTRY_COMPARE_WITH_TIMEOUT(player_states().value(mpv.instance).title, "Alpha Two", 5000);
+        QVERIFY(wait_log("meta Alpha Two cover.png"));
 
+        // The record once more, now with the play state, and nothing else. It
+        // is sent from this thread, in line with the players' own events, so it
+        // cannot overtake a newer one.
         _log.clear();
+        QThread *sent_on = nullptr;
+        connect(
+            _ctl.get(), &BaseAudioController::meta_changed, this,
+            [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
         from_thread([&] { _ctl->trigger_data_signal(); });
+        QCOMPARE(sent_on, QThread::currentThread());
         QVERIFY(wait_log("meta Alpha Two paused cover.png"));
+        QCOMPARE(_log, QStringList{"meta Alpha Two paused cover.png"});
     }
 
     void active_player_quits_data() {

@@ -146,7 +146,10 @@ bool BaseAudioController::set_active_player_by_name(const QString &name) {
 }
 
 void BaseAudioController::trigger_data_signal() {
-    Q_EMIT meta_changed(get_meta_data());
+    // Read and sent from where the players' own events are sent: a record
+    // read there but sent from this thread could reach the receivers after a
+    // newer one that a player event sent meanwhile.
+    run_in_player_context([this] { Q_EMIT meta_changed(_active_meta()); });
 }
 
 MediaPlayerPtr BaseAudioController::active_player() const {

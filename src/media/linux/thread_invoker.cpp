@@ -5,32 +5,35 @@
 #include <condition_variable>
 
 struct ThreadInvoker::Call {
-    enum State { PENDING, RUNNING, DONE, DROPPED };
+    enum State { PENDING, DONE, DROPPED };
     std::mutex mutex;
-    std::condition_variable done;
+    std::condition_variable finished;
     State state = PENDING;
     const std::function<void()> *work = nullptr; // lives on the waiting caller's stack
 };
 
-ThreadInvoker::ThreadInvoker(QObject *context) : _context(context) {}
+// Lives on the owning thread; a queued call of its slot makes that thread
+// take the waiting calls.
+class ThreadInvoker::Relay : public QObject {
+    Q_OBJECT
+public:
+    explicit Relay(ThreadInvoker *owner) : _owner(owner) {}
 
-ThreadInvoker::~ThreadInvoker() {
-    release();
+public Q_SLOTS:
+    void drain() { _owner->_drain(); }
+
+private:
+    ThreadInvoker *_owner;
+};
+
+ThreadInvoker::ThreadInvoker(QObject *context)
+    : _context(context), _relay(std::make_unique<Relay>(this)) {
+    _relay->moveToThread(context->thread());
 }
 
-void ThreadInvoker::_execute(const std::shared_ptr<Call> &call) {
-    {
-        std::lock_guard lock(call->mutex);
-        if (call->state != Call::PENDING)
-            return; // its caller has already given up
-        call->state = Call::RUNNING;
-    }
-    (*call->work)();
-    {
-        std::lock_guard lock(call->mutex);
-        call->state = Call::DONE;
-    }
-    call->done.notify_all();
+// The relay goes with us, and with it any drain still posted to it.
+ThreadInvoker::~ThreadInvoker() {
+    release();
 }
 
 bool ThreadInvoker::run(const std::function<void()> &work) {
@@ -44,40 +47,50 @@ bool ThreadInvoker::run(const std::function<void()> &work) {
         std::lock_guard lock(_mutex);
         if (_released)
             return false;
-        std::erase_if(_pending, [](const std::weak_ptr<Call> &w) { return w.expired(); });
-        _pending.push_back(call);
+        _queue.push_back(call);
     }
-    // Posted to the context object: should it be destroyed first, Qt discards
-    // the event, and release() in our destructor has already freed the caller.
-    QMetaObject::invokeMethod(
-        _context, [call] { _execute(call); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(_relay.get(), "drain", Qt::QueuedConnection);
 
     // Nothing of this object is touched after the wait: it may be gone by then.
     std::unique_lock lock(call->mutex);
-    call->done.wait(lock,
-                    [&] { return call->state == Call::DONE || call->state == Call::DROPPED; });
+    call->finished.wait(lock, [&] { return call->state != Call::PENDING; });
     return call->state == Call::DONE;
 }
 
+void ThreadInvoker::_drain() {
+    while (true) {
+        std::shared_ptr<Call> call;
+        {
+            std::lock_guard lock(_mutex);
+            if (_queue.empty())
+                return;
+            call = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        // Its caller waits until the state changes, so `work` is alive.
+        (*call->work)();
+        {
+            std::lock_guard lock(call->mutex);
+            call->state = Call::DONE;
+        }
+        call->finished.notify_all();
+    }
+}
+
 void ThreadInvoker::release() {
-    std::vector<std::shared_ptr<Call>> calls;
+    std::deque<std::shared_ptr<Call>> dropped;
     {
         std::lock_guard lock(_mutex);
         _released = true;
-        for (const std::weak_ptr<Call> &w : _pending) {
-            if (std::shared_ptr<Call> c = w.lock())
-                calls.push_back(std::move(c));
-        }
-        _pending.clear();
+        dropped.swap(_queue);
     }
-    for (const std::shared_ptr<Call> &call : calls) {
+    for (const std::shared_ptr<Call> &call : dropped) {
         {
             std::lock_guard lock(call->mutex);
-            // RUNNING cannot be seen here: only the owning thread runs calls,
-            // and it is the one releasing.
-            if (call->state == Call::PENDING)
-                call->state = Call::DROPPED;
+            call->state = Call::DROPPED;
         }
-        call->done.notify_all();
+        call->finished.notify_all();
     }
 }
+
+#include "thread_invoker.moc"

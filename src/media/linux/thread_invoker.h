@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 // Runs work on the thread that owns `context` and waits for it to finish.
 // Called on that thread, the work runs at once (no self-deadlock). Before the
@@ -28,10 +27,15 @@ public:
 
 private:
     struct Call;
-    static void _execute(const std::shared_ptr<Call> &call);
+    class Relay;
+
+    void _drain();
 
     QObject *_context;
+    std::unique_ptr<Relay> _relay;
     std::mutex _mutex;
     bool _released = false;
-    std::vector<std::weak_ptr<Call>> _pending;
+    // Calls hand over through this queue and its mutex, not through the
+    // posted event, so every hand-over is one a race detector can follow.
+    std::deque<std::shared_ptr<Call>> _queue;
 };
