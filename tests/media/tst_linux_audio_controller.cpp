@@ -200,8 +200,9 @@ private Q_SLOTS:
         // cannot overtake a newer one.
         _log.clear();
         QThread *sent_on = nullptr;
+        QObject scope; // ends the connection with this function
         connect(
-            _ctl.get(), &BaseAudioController::meta_changed, this,
+            _ctl.get(), &BaseAudioController::meta_changed, &scope,
             [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
         from_thread([&] { _ctl->trigger_data_signal(); });
         QCOMPARE(sent_on, QThread::currentThread());
