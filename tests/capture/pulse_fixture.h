@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 // A private PulseAudio server whose default sink is a null sink, and a 1 kHz
 // tone played into it. The server's folders and the variables that lead
 // clients (the spectrum analyser among them) to it are set for this process,
@@ -15,10 +18,19 @@ class PulseFixture {
 public:
     static constexpr char SINK[] = "tav_null_sink";
 
+    PulseFixture() {
+        for (QProcess *process : {&_server, &_player})
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
+
     ~PulseFixture() {
         stop_tone();
-        if (_started) {
-            QProcess::execute(QStringLiteral("pulseaudio"), {QStringLiteral("--kill")});
+        if (_server.state() != QProcess::NotRunning) {
+            _server.terminate();
+            if (!_server.waitForFinished(5000)) {
+                _server.kill();
+                _server.waitForFinished();
+            }
         }
         for (const auto &[name, value] : _saved) {
             if (value.isNull())
@@ -43,15 +55,18 @@ public:
         set_env("PULSE_SERVER",
                 QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
 
-        const int rc = QProcess::execute(
-            QStringLiteral("pulseaudio"),
-            {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
-             QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),
-             QStringLiteral("--load=module-null-sink sink_name=") + QLatin1String(SINK)});
-        if (rc != 0)
-            return QStringLiteral("pulseaudio did not start (%1)").arg(rc);
-        _started = true;
+        // In the foreground, as our child, and told to end with us: a test
+        // that dies half-way leaves no sound server behind.
+        _server.setProcessChannelMode(QProcess::ForwardedChannels);
+        _server.start(QStringLiteral("pulseaudio"),
+                      {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),
+                       QStringLiteral("--load=module-null-sink sink_name=") + QLatin1String(SINK)});
+        if (!_server.waitForStarted())
+            return QStringLiteral("pulseaudio did not start");
         for (int i = 0; i < 50; ++i) {
+            if (_server.state() == QProcess::NotRunning)
+                return QStringLiteral("pulseaudio ended at once");
             if (QProcess::execute(QStringLiteral("pactl"),
                                   {QStringLiteral("set-default-sink"), QLatin1String(SINK)}) == 0)
                 return {};
@@ -91,7 +106,7 @@ private:
     }
 
     QTemporaryDir _dir;
+    QProcess _server;
     QProcess _player;
-    bool _started = false;
     QList<std::pair<const char *, QByteArray>> _saved;
 };

@@ -4,6 +4,7 @@
 #include "capture_recorder.h"
 #include "linux_audio_capture.h"
 #include "pulse_fixture.h"
+#include "qprocess_under_tsan.h"
 #include "win_audio_capture.h"
 
 #include <QElapsedTimer>

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "phone_sim_process.h"
 #include "pulse_fixture.h"
+#include "qprocess_under_tsan.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
