@@ -198,7 +198,12 @@ void TaveloriumApp::on_socket_status(SocketManager::Status status, const QString
     if (status == SocketManager::DIRECT_CONNECTED) {
         audio_capture->start();
         // The phone has just (re)paired: it gets the current record at once.
-        audio_controller->trigger_data_signal();
+        // A player that vanishes meanwhile only costs this one record.
+        try {
+            audio_controller->trigger_data_signal();
+        } catch (const std::exception &e) {
+            qCWarning(lcApp) << "could not re-send the now-playing record:" << e.what();
+        }
     }
 }
 

@@ -46,8 +46,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 class Prefs;
+
+// Thrown by a controller's constructor when the platform's media service
+// cannot be reached at all (on Linux: no session bus); the app cannot follow
+// any player then.
+class MediaBusError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class MediaPlayer {
 public:

@@ -15,12 +15,6 @@ typedef struct _PlayerctlPlayerManager PlayerctlPlayerManager;
 typedef struct _PlayerctlPlayerName PlayerctlPlayerName;
 typedef struct _GVariant GVariant;
 
-// No session bus, or libplayerctl could not watch it.
-class MediaBusError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // MPRIS players through libplayerctl. Every libplayerctl object is used on the
 // thread that created this controller (the GUI thread), where the GLib default
 // main context delivers its signals; calls from other threads are carried
