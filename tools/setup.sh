@@ -93,7 +93,7 @@ run_tests() {
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     # Qt itself is not instrumented: races seen only inside it (QtTest's watchdog
     # thread, for one) are not ours to judge.
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tools/sanitizers/tsan.supp"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/tools/sanitizers/tsan.supp"
 
     echo "== build and test with AddressSanitizer and UBSan (build-asan/)"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined
