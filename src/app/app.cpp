@@ -73,8 +73,12 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
                      });
 
     audio_capture = std::make_unique<AudioCapture>();
-    QObject::connect(audio_capture.get(), &BaseAudioCapture::data_signal, _context.get(),
-                     [this](const SpectrumFrame &frame) { on_audio_capture_data(frame); });
+    // Frames go out straight from the capture's reader thread (the link sends
+    // from any thread): a detour through the event loop would wake the GUI
+    // thread 30 times a second and add its delays to every frame.
+    QObject::connect(
+        audio_capture.get(), &BaseAudioCapture::data_signal, _context.get(),
+        [this](const SpectrumFrame &frame) { on_audio_capture_data(frame); }, Qt::DirectConnection);
 
     try {
         audio_controller = std::make_unique<AudioController>(prefs());

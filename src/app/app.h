@@ -39,6 +39,7 @@ public:
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
 
+    // Called on the capture's reader thread.
     void on_audio_capture_data(const SpectrumFrame &frame);
     bool on_socket_command(int type, const QByteArray &payload);
     void on_socket_status(SocketManager::Status status, const QString &message);
