@@ -1,11 +1,13 @@
 """Measures spectrum streaming; run by bench/spectrum/run inside the network
 lab, on the app host, with a private /tmp and a session bus.
 
-1. The application, with the numbered-frame feeder in place of cava, paired
-   with the benchmark phone: its CPU time while streaming, then while
-   connected with the capture stopped (source type 3), and the delay of every
-   frame from the feeder's write to the phone's receive.
-2. The reference loop fed the same way: its CPU time and delays.
+The application (with the numbered-frame feeder in place of cava, paired with
+a benchmark phone on the phone host) and the reference loop (fed by a second
+feeder, sending to a second phone port) stream side by side, so both are
+measured over the same window under the same conditions: CPU time per second
+of each, and the delay of every frame from its feeder's write to the phone's
+receive. Afterwards the application's CPU while connected with the capture
+stopped (source type 3) shows what streaming itself costs it.
 """
 import argparse
 import os
@@ -16,24 +18,44 @@ import sys
 import tempfile
 import time
 
+APP_PORT = 49251
+REFERENCE_PORT = 49252
 
-def cpu_ns(pid):
-    """CPU time of all threads of a process, from the scheduler's statistics."""
-    total = 0
+
+def thread_cpu_ns(pid):
+    """CPU time of each thread of a process, from the scheduler's statistics:
+    {(tid, name): ns}."""
+    result = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                name = f.read().strip()
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
+                result[(int(task), name)] = int(f.read().split()[0])
         except OSError:
             pass  # a thread that just ended
-    return total
+    return result
 
 
-def cpu_per_second(pid, seconds):
-    """Milliseconds of CPU per second of wall time over the next `seconds`."""
-    start_cpu, start_wall = cpu_ns(pid), time.monotonic()
-    time.sleep(seconds)
-    return (cpu_ns(pid) - start_cpu) / 1e6 / (time.monotonic() - start_wall)
+class CpuWindow:
+    """CPU per second of wall time of some processes between start and stop."""
+
+    def __init__(self, pids):
+        self.pids = pids
+        self.before = {pid: thread_cpu_ns(pid) for pid in pids}
+        self.started = time.monotonic()
+
+    def stop(self):
+        wall = time.monotonic() - self.started
+        self.per_thread = {}
+        for pid in self.pids:
+            before = self.before[pid]
+            self.per_thread[pid] = {key: (ns - before.get(key, 0)) / 1e6 / wall
+                                    for key, ns in thread_cpu_ns(pid).items()}
+        return self
+
+    def total(self, pid):
+        return sum(self.per_thread[pid].values())
 
 
 def read_pairs(path):
@@ -60,97 +82,27 @@ def percentile(values, fraction):
 
 
 class Phone:
-    def __init__(self, build, log, pair=True):
+    def __init__(self, build, log, port, pair):
         args = ["ip", "netns", "exec", os.environ["TAV_NETLAB_PHONE_NS"],
-                f"{build}/bench/bin/bench-spectrum-phone", "--log", log]
+                f"{build}/bench/bin/bench-spectrum-phone", "--log", log, "--port", str(port)]
         if not pair:
             args.append("--no-pair")
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
-    def wait_for(self, word, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            line = self.process.stdout.readline()
-            if not line:
-                break
+    def wait_for(self, word):
+        for line in self.process.stdout:
             if line.startswith(word):
                 return line.strip()
-        raise RuntimeError(f"phone never said {word}")
+        raise RuntimeError(f"the phone ended before saying {word}")
 
     def tell(self, command):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
 
     def quit(self):
-        self.tell("quit")
-        self.process.wait(timeout=10)
-
-
-def wait_for_file(path, timeout=10):
-    deadline = time.monotonic() + timeout
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.05)
-
-
-def measure_app(build, work, seconds):
-    os.makedirs(work)
-    bin_dir = os.path.join(work, "bin")
-    os.makedirs(bin_dir)
-    os.symlink(f"{build}/bench/bin/bench-spectrum-feeder", os.path.join(bin_dir, "cava"))
-    feed_log = os.path.join(work, "feed-app.log")
-    recv_log = os.path.join(work, "recv-app.log")
-    env = dict(os.environ,
-               PATH=bin_dir + os.pathsep + os.environ["PATH"],
-               XDG_CONFIG_HOME=os.path.join(work, "config"),
-               QT_QPA_PLATFORM="offscreen",
-               BENCH_FEED_LOG=feed_log)
-    phone = Phone(build, recv_log)
-    app = subprocess.Popen([f"{build}/bin/tavelorium-connect"], env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        phone.wait_for("PAIRED")
-        phone.wait_for("STREAMING")
-        time.sleep(2)
-        measured_from = time.monotonic_ns()
-        streaming = cpu_per_second(app.pid, seconds)
-        measured_to = time.monotonic_ns()
-        phone.tell("stop")
-        time.sleep(2)
-        idle = cpu_per_second(app.pid, min(seconds, 10))
-    finally:
-        app.send_signal(signal.SIGTERM)
-        app.wait(timeout=20)
-        phone.quit()
-    return streaming, idle, delays_ms(feed_log, recv_log, measured_from, measured_to)
-
-
-def measure_reference(build, work, seconds):
-    os.makedirs(work)
-    fifo = os.path.join(work, "reference.fifo")
-    os.mkfifo(fifo)
-    config = os.path.join(work, "reference.conf")
-    with open(config, "w") as f:
-        f.write(f"[output]\nmethod = raw\nraw_target = {fifo}\nbit_format = 8bit\n")
-    feed_log = os.path.join(work, "feed-reference.log")
-    recv_log = os.path.join(work, "recv-reference.log")
-    phone = Phone(build, recv_log, pair=False)
-    time.sleep(0.5)
-    loop = subprocess.Popen([f"{build}/bench/bin/bench-spectrum-reference", fifo,
-                             os.environ["TAV_NETLAB_PHONE_IP"], "49251"])
-    feeder = subprocess.Popen([f"{build}/bench/bin/bench-spectrum-feeder", "-p", config],
-                              env=dict(os.environ, BENCH_FEED_LOG=feed_log))
-    try:
-        phone.wait_for("STREAMING")
-        time.sleep(2)
-        measured_from = time.monotonic_ns()
-        cpu = cpu_per_second(loop.pid, seconds)
-        measured_to = time.monotonic_ns()
-    finally:
-        feeder.send_signal(signal.SIGTERM)
-        feeder.wait(timeout=10)
-        loop.wait(timeout=10)
-        phone.quit()
-    return cpu, delays_ms(feed_log, recv_log, measured_from, measured_to)
+        if self.process.poll() is None:
+            self.tell("quit")
+            self.process.wait(timeout=10)
 
 
 def main():
@@ -158,29 +110,91 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--seconds", type=float, default=30)
     args = parser.parse_args()
+    build = args.build
 
     with tempfile.TemporaryDirectory(prefix="bench-spectrum-") as work:
-        streaming, idle, app_delays = measure_app(args.build, os.path.join(work, "app"), args.seconds)
-        reference, ref_delays = measure_reference(args.build, os.path.join(work, "reference"), args.seconds)
+        # The application finds the feeder under cava's name on its search path.
+        bin_dir = os.path.join(work, "bin")
+        os.makedirs(bin_dir)
+        os.symlink(f"{build}/bench/bin/bench-spectrum-feeder", os.path.join(bin_dir, "cava"))
+        app_feed, app_recv = os.path.join(work, "feed-app.log"), os.path.join(work, "recv-app.log")
+        ref_feed, ref_recv = os.path.join(work, "feed-ref.log"), os.path.join(work, "recv-ref.log")
+        fifo = os.path.join(work, "reference.fifo")
+        os.mkfifo(fifo)
+        config = os.path.join(work, "reference.conf")
+        with open(config, "w") as f:
+            f.write(f"[output]\nmethod = raw\nraw_target = {fifo}\nbit_format = 8bit\n")
+
+        processes = []
+        app_phone = Phone(build, app_recv, APP_PORT, pair=True)
+        ref_phone = Phone(build, ref_recv, REFERENCE_PORT, pair=False)
+        try:
+            app = subprocess.Popen(
+                [f"{build}/bin/tavelorium-connect"],
+                env=dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"],
+                         XDG_CONFIG_HOME=os.path.join(work, "config"), QT_QPA_PLATFORM="offscreen",
+                         BENCH_FEED_LOG=app_feed),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            processes.append(app)
+            reference = subprocess.Popen([f"{build}/bench/bin/bench-spectrum-reference", fifo,
+                                          os.environ["TAV_NETLAB_PHONE_IP"], str(REFERENCE_PORT)])
+            processes.append(reference)
+            feeder = subprocess.Popen([f"{build}/bench/bin/bench-spectrum-feeder", "-p", config],
+                                      env=dict(os.environ, BENCH_FEED_LOG=ref_feed))
+            processes.append(feeder)
+
+            app_phone.wait_for("PAIRED")
+            app_phone.wait_for("STREAMING")
+            ref_phone.wait_for("STREAMING")
+            time.sleep(2)
+
+            window_from = time.monotonic_ns()
+            window = CpuWindow([app.pid, reference.pid])
+            time.sleep(args.seconds)
+            window.stop()
+            window_to = time.monotonic_ns()
+
+            app_phone.tell("stop")
+            time.sleep(2)
+            idle_window = CpuWindow([app.pid])
+            time.sleep(min(args.seconds, 10))
+            idle_window.stop()
+        finally:
+            for process in reversed(processes):
+                if process.poll() is None:
+                    process.send_signal(signal.SIGTERM)
+                    process.wait(timeout=20)
+            app_phone.quit()
+            ref_phone.quit()
+
+        app_delays = delays_ms(app_feed, app_recv, window_from, window_to)
+        ref_delays = delays_ms(ref_feed, ref_recv, window_from, window_to)
+
+    streaming = window.total(app.pid)
+    idle = idle_window.total(app.pid)
+    reference_cpu = window.total(reference.pid)
 
     def line(label, value, unit=""):
-        print(f"{label:<58} {value}{unit}")
+        print(f"{label:<60} {value}{unit}")
 
-    print(f"streaming for {args.seconds:g} s at 60 frames/s from the feeder, "
-          f"{len(app_delays)} datagrams received from the application")
+    print(f"both streaming side by side for {args.seconds:g} s, 60 frames/s from each feeder; "
+          f"datagrams received: application {len(app_delays)}, reference {len(ref_delays)}")
     line("application CPU per second of streaming", f"{streaming:.2f}", " ms/s")
+    for (tid, name), used in sorted(window.per_thread[app.pid].items(), key=lambda item: -item[1]):
+        if used >= 0.05:
+            line(f"  thread {tid} ({name})", f"{used:.2f}", " ms/s")
     line("application CPU per second, connected, capture stopped", f"{idle:.2f}", " ms/s")
-    line("application CPU per second spent on streaming (difference)", f"{streaming - idle:.2f}", " ms/s")
-    line("reference loop CPU per second of streaming", f"{reference:.2f}", " ms/s")
-    line("ratio application / reference (whole application)", f"{streaming / reference:.2f}", "x  (goal: <= 2)")
-    line("ratio application / reference (streaming part)", f"{(streaming - idle) / reference:.2f}", "x")
+    line("reference loop CPU per second of streaming", f"{reference_cpu:.2f}", " ms/s")
+    line("ratio application / reference", f"{streaming / reference_cpu:.2f}", "x  (goal: <= 2)")
+    line("ratio (application - its idle) / reference", f"{(streaming - idle) / reference_cpu:.2f}", "x")
     line("delay pipe -> phone, application, median",
          f"{statistics.median(app_delays) if app_delays else float('nan'):.3f}", " ms")
     line("delay pipe -> phone, application, 99th percentile",
          f"{percentile(app_delays, 0.99):.3f}", " ms  (goal: < 2)")
     line("delay pipe -> phone, reference loop, median",
          f"{statistics.median(ref_delays) if ref_delays else float('nan'):.3f}", " ms")
-    line("delay pipe -> phone, reference loop, 99th percentile", f"{percentile(ref_delays, 0.99):.3f}", " ms")
+    line("delay pipe -> phone, reference loop, 99th percentile",
+         f"{percentile(ref_delays, 0.99):.3f}", " ms")
     return 0
 
 
