@@ -79,6 +79,12 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
         posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (spec.discard_stderr)
         posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Nothing else of ours goes along, not even a descriptor some library
+    // opened without close-on-exec: a socket kept open in the child would hold
+    // the link's port, a pipe end would keep a reader from seeing the end.
+    posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
+#endif
     SpawnAttributes attributes;
 
     const QByteArray program = QFile::encodeName(spec.program);

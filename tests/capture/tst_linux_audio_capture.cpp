@@ -28,6 +28,7 @@ private Q_SLOTS:
     void pipe_wait_ends();
     void missing_program_leaves_connecting_and_start_retries();
     void stop_and_start_from_two_threads();
+    void child_gets_no_other_descriptors();
 
 private:
     static BaseAudioCapture::Options options_for(const FakeCava &fake) {
@@ -294,6 +295,28 @@ void TestLinuxAudioCapture::stop_and_start_from_two_threads() {
     for (const QJsonObject &start : fake.starts())
         QVERIFY2(!FakeCava::process_exists(start["pid"].toInteger()),
                  "a child outlived the last stop");
+}
+
+void TestLinuxAudioCapture::child_gets_no_other_descriptors() {
+    // A descriptor without close-on-exec, like a library might leave open:
+    // in the child it could hold a port or keep a pipe from ending.
+    int leaky[2];
+    QCOMPARE(::pipe(leaky), 0);
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    ::close(leaky[0]);
+    ::close(leaky[1]);
+
+    const QList<QJsonObject> starts = fake.starts();
+    QCOMPARE(starts.size(), 1);
+    const QVariantList fds = starts[0]["fds"].toArray().toVariantList();
+    QVERIFY(!fds.contains(leaky[0]));
+    QVERIFY(!fds.contains(leaky[1]));
+    QVERIFY(fds.contains(0) && fds.contains(1) && fds.contains(2));
 }
 
 QTEST_GUILESS_MAIN(TestLinuxAudioCapture)
