@@ -2,8 +2,10 @@
 
 #include "capture_error.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -91,29 +93,59 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
     HANDLE nul =
         CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     &inheritable, OPEN_EXISTING, 0, nullptr);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    if (spec.hidden_window) {
-        startup.dwFlags |= STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
+    // Our own standard error, when the child shares it, as an inheritable copy.
+    HANDLE err = nullptr;
+    if (!spec.discard_stderr) {
+        HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
+        if (own && own != INVALID_HANDLE_VALUE)
+            DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &err, 0, TRUE,
+                            DUPLICATE_SAME_ACCESS);
     }
-    startup.hStdInput = nul;
-    startup.hStdOutput = spec.pipe_stdout ? out_write : nul;
-    startup.hStdError = spec.discard_stderr ? nul : GetStdHandle(STD_ERROR_HANDLE);
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    if (spec.hidden_window) {
+        startup.StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.StartupInfo.wShowWindow = SW_HIDE;
+    }
+    startup.StartupInfo.hStdInput = nul;
+    startup.StartupInfo.hStdOutput = spec.pipe_stdout ? out_write : nul;
+    startup.StartupInfo.hStdError = err ? err : nul;
+
+    // Only these handles go to the child, not whatever else of ours happens
+    // to be inheritable at this moment (another thread's pipe, a socket).
+    std::vector<HANDLE> handles;
+    for (HANDLE handle : {nul, out_write, err}) {
+        if (handle && handle != INVALID_HANDLE_VALUE &&
+            std::find(handles.begin(), handles.end(), handle) == handles.end())
+            handles.push_back(handle);
+    }
+    SIZE_T list_size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+    std::vector<char> list_buffer(list_size);
+    auto *attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_buffer.data());
+    const bool initialised =
+        !handles.empty() && InitializeProcThreadAttributeList(attributes, 1, 0, &list_size);
+    const bool listed =
+        initialised &&
+        UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles.data(),
+                                  handles.size() * sizeof(HANDLE), nullptr, nullptr);
+    startup.StartupInfo.cb = listed ? sizeof(STARTUPINFOEXW) : sizeof(STARTUPINFOW);
+    if (listed)
+        startup.lpAttributeList = attributes;
 
     std::wstring command_line = quote_argument(spec.program);
     for (const QString &argument : spec.arguments)
         command_line += L' ' + quote_argument(argument);
 
-    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &_impl->info);
+    const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr,
+                                        !handles.empty(), listed ? EXTENDED_STARTUPINFO_PRESENT : 0,
+                                        nullptr, nullptr, &startup.StartupInfo, &_impl->info);
     const QString error = started ? QString() : last_error_text();
-    if (out_write)
-        CloseHandle(out_write);
-    if (nul != INVALID_HANDLE_VALUE)
-        CloseHandle(nul);
+    if (initialised)
+        DeleteProcThreadAttributeList(attributes);
+    for (HANDLE handle : handles)
+        CloseHandle(handle);
     if (!started) {
         if (out_read)
             CloseHandle(out_read);
