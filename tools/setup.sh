@@ -34,7 +34,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
     packages+=(
-        mpv mpv-mpris playerctl ffmpeg sox
+        mpv mpv-mpris playerctl ffmpeg sox python3 appstream
         clang libclang-rt-14-dev
     )
 fi
