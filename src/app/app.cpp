@@ -32,7 +32,8 @@ std::unique_ptr<QApplication> make_application(int &argc, char **argv) {
 
 TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     : _owned_app(make_application(argc, argv)), _context(std::make_unique<QObject>()) {
-    app = _owned_app ? _owned_app.get() : qobject_cast<QApplication *>(QCoreApplication::instance());
+    app =
+        _owned_app ? _owned_app.get() : qobject_cast<QApplication *>(QCoreApplication::instance());
 
     QCoreApplication::setApplicationName(QStringLiteral("Tavelorium Connect"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelorium"));
@@ -44,7 +45,8 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     const QString window_icon = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
     if (QFileInfo::exists(window_icon))
         QApplication::setWindowIcon(QIcon(window_icon));
-    QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(), [this] { on_app_exit(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, _context.get(),
+                     [this] { on_app_exit(); });
 
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
 
@@ -62,7 +64,8 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     // A logout, Ctrl+C or `kill` ends the loop like the Exit entry, so the
     // link and the capture are stopped before the process goes.
     _exit_signals = std::make_unique<ExitSignals>();
-    QObject::connect(_exit_signals.get(), &ExitSignals::requested, _context.get(), [this] { quit(); });
+    QObject::connect(_exit_signals.get(), &ExitSignals::requested, _context.get(),
+                     [this] { quit(); });
 
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
@@ -96,7 +99,9 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
         socket->connect_socket();
 }
 
-TaveloriumApp::~TaveloriumApp() { on_app_exit(); }
+TaveloriumApp::~TaveloriumApp() {
+    on_app_exit();
+}
 
 int TaveloriumApp::run() {
     if (prefs().get_bool(PrefsKey::RUN_AS_PLAYER))
@@ -106,7 +111,9 @@ int TaveloriumApp::run() {
     return QApplication::exec();
 }
 
-void TaveloriumApp::quit() { QCoreApplication::quit(); }
+void TaveloriumApp::quit() {
+    QCoreApplication::quit();
+}
 
 void TaveloriumApp::show_main_window() {
     if (main_window) {

@@ -32,4 +32,6 @@ ExitSignals::ExitSignals(QObject *parent) : QObject(parent) {
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
-ExitSignals::~ExitSignals() { SetConsoleCtrlHandler(on_console_event, FALSE); }
+ExitSignals::~ExitSignals() {
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+}

@@ -58,8 +58,8 @@ SocketManager::SocketManager(CommandHandler handler, QObject *parent)
 
 SocketManager::SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
                              QObject *parent)
-    : QObject(parent), _handler(std::move(handler)), _timing(timing),
-      _factory(std::move(factory)), _shared(std::make_shared<Shared>()) {
+    : QObject(parent), _handler(std::move(handler)), _timing(timing), _factory(std::move(factory)),
+      _shared(std::make_shared<Shared>()) {
     qRegisterMetaType<SocketManager::Status>("SocketManager::Status");
     _shared->chunk_gap = _timing.cover_chunk_gap;
     _pass_delay_ms = int(_timing.search_delay.count());
@@ -82,9 +82,13 @@ QString SocketManager::client_ip() const {
     return peer ? datagram::ipv4_to_text(peer) : QString();
 }
 
-bool SocketManager::is_connected() const { return _status.load() != DISCONNECTED; }
+bool SocketManager::is_connected() const {
+    return _status.load() != DISCONNECTED;
+}
 
-SocketManager::Status SocketManager::get_status() const { return _status.load(); }
+SocketManager::Status SocketManager::get_status() const {
+    return _status.load();
+}
 
 void SocketManager::connect_socket() {
     if (_status.load() != DISCONNECTED)

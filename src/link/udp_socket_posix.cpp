@@ -79,7 +79,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<UdpSocket> open_system_udp_socket(quint16 port, bool broadcast, SocketError *error) {
+std::shared_ptr<UdpSocket> open_system_udp_socket(quint16 port, bool broadcast,
+                                                  SocketError *error) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         if (error)

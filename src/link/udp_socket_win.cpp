@@ -25,7 +25,9 @@ struct WinsockInit {
     ~WinsockInit() { WSACleanup(); }
 };
 
-void ensure_winsock() { static WinsockInit init; }
+void ensure_winsock() {
+    static WinsockInit init;
+}
 
 class WinUdpSocket final : public UdpSocket {
 public:
@@ -59,8 +61,8 @@ public:
         QByteArray buffer(max_bytes, Qt::Uninitialized);
         sockaddr_in from{};
         int len = sizeof from;
-        const int n = ::recvfrom(_s, buffer.data(), max_bytes, 0,
-                                 reinterpret_cast<sockaddr *>(&from), &len);
+        const int n =
+            ::recvfrom(_s, buffer.data(), max_bytes, 0, reinterpret_cast<sockaddr *>(&from), &len);
         if (n == SOCKET_ERROR) {
             // A datagram larger than the buffer is still delivered, truncated.
             if (WSAGetLastError() != WSAEMSGSIZE)
@@ -86,7 +88,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<UdpSocket> open_system_udp_socket(quint16 port, bool broadcast, SocketError *error) {
+std::shared_ptr<UdpSocket> open_system_udp_socket(quint16 port, bool broadcast,
+                                                  SocketError *error) {
     ensure_winsock();
     SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool has_assets(const QString &dir) { return QFileInfo(QDir(dir).filePath(QStringLiteral("assets"))).isDir(); }
+bool has_assets(const QString &dir) {
+    return QFileInfo(QDir(dir).filePath(QStringLiteral("assets"))).isDir();
+}
 
 } // namespace
 
@@ -35,9 +37,13 @@ QString SRC_DIR() {
     return src_dir_for_executable(platform_paths::executable_path());
 }
 
-QString ROOT_DIR() { return QDir::cleanPath(QDir(SRC_DIR()).filePath(QStringLiteral(".."))); }
+QString ROOT_DIR() {
+    return QDir::cleanPath(QDir(SRC_DIR()).filePath(QStringLiteral("..")));
+}
 
-QString ASSETS_DIR() { return QDir(SRC_DIR()).filePath(QStringLiteral("assets")); }
+QString ASSETS_DIR() {
+    return QDir(SRC_DIR()).filePath(QStringLiteral("assets"));
+}
 
 QString get_temp_dir() {
     QString dir = platform_paths::config_base_dir();

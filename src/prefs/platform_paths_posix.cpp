@@ -18,6 +18,8 @@ QString config_base_dir() {
     return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
 }
 
-bool joins_app_name() { return true; }
+bool joins_app_name() {
+    return true;
+}
 
 } // namespace platform_paths

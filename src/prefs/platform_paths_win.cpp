@@ -24,6 +24,8 @@ QString config_base_dir() {
     return QDir(QDir::homePath()).filePath(QStringLiteral("AppData/Roaming"));
 }
 
-bool joins_app_name() { return !IS_WIN_PORTABLE; }
+bool joins_app_name() {
+    return !IS_WIN_PORTABLE;
+}
 
 } // namespace platform_paths

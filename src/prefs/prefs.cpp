@@ -9,28 +9,49 @@
 
 QString prefs_key_name(PrefsKey key) {
     switch (key) {
-    case PrefsKey::MAIN_WIDTH: return QStringLiteral("main_width");
-    case PrefsKey::MAIN_HEIGHT: return QStringLiteral("main_height");
-    case PrefsKey::SOCKET_PORT: return QStringLiteral("socket_port");
-    case PrefsKey::THEME: return QStringLiteral("theme");
-    case PrefsKey::SHOW_TRAY: return QStringLiteral("show_tray");
-    case PrefsKey::HIDE_ON_CLOSE: return QStringLiteral("hide_on_close");
-    case PrefsKey::SHOW_PLAYER: return QStringLiteral("show_player");
-    case PrefsKey::RUN_AS_PLAYER: return QStringLiteral("run_as_player");
-    case PrefsKey::AUTO_SOCKET_CONNECT: return QStringLiteral("socket_auto_connect");
-    case PrefsKey::LANG: return QStringLiteral("lang");
-    case PrefsKey::DISALLOWED_PLAYERS: return QStringLiteral("disallowed_players");
-    case PrefsKey::SOURCES_MODE: return QStringLiteral("sources_mode");
-    case PrefsKey::MINI_PLAYER_GEOMETRY: return QStringLiteral("mini_player_geometry");
-    case PrefsKey::SHOW_COVER: return QStringLiteral("show_cover");
-    case PrefsKey::FILL_COVER: return QStringLiteral("fill_cover");
+    case PrefsKey::MAIN_WIDTH:
+        return QStringLiteral("main_width");
+    case PrefsKey::MAIN_HEIGHT:
+        return QStringLiteral("main_height");
+    case PrefsKey::SOCKET_PORT:
+        return QStringLiteral("socket_port");
+    case PrefsKey::THEME:
+        return QStringLiteral("theme");
+    case PrefsKey::SHOW_TRAY:
+        return QStringLiteral("show_tray");
+    case PrefsKey::HIDE_ON_CLOSE:
+        return QStringLiteral("hide_on_close");
+    case PrefsKey::SHOW_PLAYER:
+        return QStringLiteral("show_player");
+    case PrefsKey::RUN_AS_PLAYER:
+        return QStringLiteral("run_as_player");
+    case PrefsKey::AUTO_SOCKET_CONNECT:
+        return QStringLiteral("socket_auto_connect");
+    case PrefsKey::LANG:
+        return QStringLiteral("lang");
+    case PrefsKey::DISALLOWED_PLAYERS:
+        return QStringLiteral("disallowed_players");
+    case PrefsKey::SOURCES_MODE:
+        return QStringLiteral("sources_mode");
+    case PrefsKey::MINI_PLAYER_GEOMETRY:
+        return QStringLiteral("mini_player_geometry");
+    case PrefsKey::SHOW_COVER:
+        return QStringLiteral("show_cover");
+    case PrefsKey::FILL_COVER:
+        return QStringLiteral("fill_cover");
     // Files in the wild already use "show_prev_net".
-    case PrefsKey::SHOW_PREV_NEXT: return QStringLiteral("show_prev_net");
-    case PrefsKey::SHOW_TOGGLE: return QStringLiteral("show_toggle");
-    case PrefsKey::SHOW_META: return QStringLiteral("show_meta");
-    case PrefsKey::MOVE_META_TO_COVER: return QStringLiteral("move_meta_to_cover");
-    case PrefsKey::TOGGLE_ON_COVER_CLICK: return QStringLiteral("toggle_on_cover_click");
-    case PrefsKey::SWITCH_ON_COVER_CLICK: return QStringLiteral("switch_on_cover_click");
+    case PrefsKey::SHOW_PREV_NEXT:
+        return QStringLiteral("show_prev_net");
+    case PrefsKey::SHOW_TOGGLE:
+        return QStringLiteral("show_toggle");
+    case PrefsKey::SHOW_META:
+        return QStringLiteral("show_meta");
+    case PrefsKey::MOVE_META_TO_COVER:
+        return QStringLiteral("move_meta_to_cover");
+    case PrefsKey::TOGGLE_ON_COVER_CLICK:
+        return QStringLiteral("toggle_on_cover_click");
+    case PrefsKey::SWITCH_ON_COVER_CLICK:
+        return QStringLiteral("switch_on_cover_click");
     }
     return {};
 }

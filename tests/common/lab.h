@@ -32,7 +32,9 @@ inline QString host_ip(const char *which) {
     return qEnvironmentVariable(QByteArray(QByteArray("TAV_NETLAB_") + which + "_IP").constData());
 }
 
-inline bool in_lab() { return !host_ns("APP").isEmpty(); }
+inline bool in_lab() {
+    return !host_ns("APP").isEmpty();
+}
 
 // A child process whose output is collected as lines (stdout and stderr merged
 // unless asked otherwise).
@@ -48,8 +50,9 @@ public:
         if (ns.isEmpty()) {
             _process.start(program, args);
         } else {
-            _process.start(QStringLiteral("ip"),
-                           QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, program} + args);
+            _process.start(
+                QStringLiteral("ip"),
+                QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, program} + args);
         }
         _process.waitForStarted(5000);
     }

@@ -51,32 +51,38 @@ private Q_SLOTS:
         lab::Process phone, app;
         start_phone(phone, {QStringLiteral("--no-pair")});
         start_app(app);
-        const QStringList hellos = phone.wait_for(QStringLiteral("CONNECT_FROM_PC len=4 secret=\\d+ to=broadcast"), 4, 6000);
+        const QStringList hellos = phone.wait_for(
+            QStringLiteral("CONNECT_FROM_PC len=4 secret=\\d+ to=broadcast"), 4, 6000);
         QVERIFY2(hellos.size() >= 4, qPrintable(hellos.join(u'\n')));
         for (int i = 1; i < hellos.size(); ++i) {
             const double gap = stamp(hellos[i]) - stamp(hellos[i - 1]);
             QVERIFY2(gap > 800 && gap < 1500, qPrintable(QString::number(gap)));
         }
-        QVERIFY(hellos[0].startsWith(QStringLiteral("RECV ") + lab::host_ip("APP") + QStringLiteral(":49251 ")));
+        QVERIFY(hellos[0].startsWith(QStringLiteral("RECV ") + lab::host_ip("APP") +
+                                     QStringLiteral(":49251 ")));
     }
 
     void pairing_and_commands() {
         lab::Process phone, stranger, app;
         start_phone(phone);
         stranger.process().setProcessChannelMode(QProcess::SeparateChannels);
-        stranger.start(lab::host_ns("STRANGER"), lab::binary(QStringLiteral("phone-sim")),
-                       {QStringLiteral("--no-pair"), QStringLiteral("--peer"), lab::host_ip("APP")});
+        stranger.start(
+            lab::host_ns("STRANGER"), lab::binary(QStringLiteral("phone-sim")),
+            {QStringLiteral("--no-pair"), QStringLiteral("--peer"), lab::host_ip("APP")});
         start_app(app);
 
         QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
         QCOMPARE(phone.matching(QStringLiteral("to=unicast")).size(), 3);
-        QVERIFY(!app.wait_for(QStringLiteral("status 10 ") + QRegularExpression::escape(lab::host_ip("PHONE"))).isEmpty());
+        QVERIFY(!app.wait_for(QStringLiteral("status 10 ") +
+                              QRegularExpression::escape(lab::host_ip("PHONE")))
+                     .isEmpty());
         QVERIFY(!app.wait_for(QStringLiteral("status 20")).isEmpty());
 
         phone.write_line(QStringLiteral("ping COMMAND_NEXT"));
         const QStringList pongs = phone.wait_for(QStringLiteral("PONG"));
         QCOMPARE(pongs.size(), 1);
-        QVERIFY2(pongs[0].contains(QStringLiteral("PONG len=4 inner=COMMAND_NEXT hex=01000b00")), qPrintable(pongs[0]));
+        QVERIFY2(pongs[0].contains(QStringLiteral("PONG len=4 inner=COMMAND_NEXT hex=01000b00")),
+                 qPrintable(pongs[0]));
 
         phone.write_line(QStringLiteral("ping SET_SOURCE_TYPE"));
         QVERIFY(!app.wait_for(QStringLiteral("command 7 \"\"")).isEmpty());
@@ -122,7 +128,8 @@ private Q_SLOTS:
         prefs.write("[TAVELORIUM]\nsocket_port = 5000\n");
         prefs.close();
         lab::Process phone, app;
-        start_phone(phone, {QStringLiteral("--port"), QStringLiteral("5000"), QStringLiteral("--no-pair")});
+        start_phone(
+            phone, {QStringLiteral("--port"), QStringLiteral("5000"), QStringLiteral("--no-pair")});
         app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
                   lab::app_environment(config.path()));
         const QStringList hellos = phone.wait_for(QStringLiteral("CONNECT_FROM_PC"), 1, 4000);
@@ -133,13 +140,16 @@ private Q_SLOTS:
     void no_route_reports_network_down() {
         lab::Process app;
         app.start(QString(), lab::source_path(QStringLiteral("tests/netlab/isolated")),
-                  {lab::binary(QStringLiteral("tavelorium-connect"))}, lab::app_environment(_config.path()));
-        QVERIFY(!app.wait_for(QStringLiteral("Please turn on the internet and try again.")).isEmpty());
+                  {lab::binary(QStringLiteral("tavelorium-connect"))},
+                  lab::app_environment(_config.path()));
+        QVERIFY(
+            !app.wait_for(QStringLiteral("Please turn on the internet and try again.")).isEmpty());
         const QString all = app.lines().join(u'\n');
-        QVERIFY(all.contains(QStringLiteral(
-            "status 0 It looks like your internet is down.\n\nAndroid connection requires both your "
-            "phone and PC to be online in the same local Wi-Fi network.\n\nPlease turn on the internet "
-            "and try again.")));
+        QVERIFY(all.contains(QStringLiteral("status 0 It looks like your internet is "
+                                            "down.\n\nAndroid connection requires both your "
+                                            "phone and PC to be online in the same local Wi-Fi "
+                                            "network.\n\nPlease turn on the internet "
+                                            "and try again.")));
     }
 };
 

@@ -24,7 +24,8 @@ public:
         Socket(std::shared_ptr<FakeNetwork> net, bool is_broadcast, int number)
             : _net(std::move(net)), broadcast(is_broadcast), serial(number) {}
 
-        bool send_to(quint32 ip, quint16 port, const QByteArray &data, SocketError *error) override {
+        bool send_to(quint32 ip, quint16 port, const QByteArray &data,
+                     SocketError *error) override {
             std::lock_guard lock(_net->mutex);
             if (closed) {
                 ++_net->sends_after_close;
@@ -64,15 +65,16 @@ public:
 
     UdpSocketFactory factory() {
         auto self = shared_from_this();
-        return [self](quint16 port, bool broadcast, SocketError *error) -> std::shared_ptr<UdpSocket> {
-            std::lock_guard lock(self->mutex);
-            self->opened.append({port, broadcast});
-            if (self->open_error) {
-                *error = *self->open_error;
-                return nullptr;
-            }
-            return std::make_shared<Socket>(self, broadcast, int(self->opened.size()));
-        };
+        return
+            [self](quint16 port, bool broadcast, SocketError *error) -> std::shared_ptr<UdpSocket> {
+                std::lock_guard lock(self->mutex);
+                self->opened.append({port, broadcast});
+                if (self->open_error) {
+                    *error = *self->open_error;
+                    return nullptr;
+                }
+                return std::make_shared<Socket>(self, broadcast, int(self->opened.size()));
+            };
     }
 
     void deliver(const QByteArray &data, quint32 sender_ip, quint16 sender_port = 49251) {

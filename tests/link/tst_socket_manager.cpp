@@ -26,7 +26,10 @@ QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-QByteArray hello() { return datagram::typed(SocketManager::CONNECT_FROM_PC, bytes({TAV_SECRET_INT & 0xff, TAV_SECRET_INT >> 8})); }
+QByteArray hello() {
+    return datagram::typed(SocketManager::CONNECT_FROM_PC,
+                           bytes({TAV_SECRET_INT & 0xff, TAV_SECRET_INT >> 8}));
+}
 
 QByteArray pairing_request(quint16 secret = TAV_SECRET_INT) {
     QByteArray d;
@@ -40,7 +43,9 @@ struct StatusLog : QObject {
     QList<QPair<int, QString>> entries;
     explicit StatusLog(SocketManager &link) {
         connect(&link, &SocketManager::status_signal, this,
-                [this](SocketManager::Status s, const QString &m) { entries.append({int(s), m}); });
+                [this](SocketManager::Status s, const QString &m) {
+                    entries.append({int(s), m});
+                });
     }
     QList<int> states() const {
         QList<int> out;
@@ -90,8 +95,8 @@ class TestSocketManager : public QObject {
     std::unique_ptr<SocketManager> link;
 
     void make_link(SocketManager::Timing timing = fast_timing()) {
-        link = std::make_unique<SocketManager>([this](int t, const QByteArray &p) { return commands(t, p); },
-                                               timing, net->factory());
+        link = std::make_unique<SocketManager>(
+            [this](int t, const QByteArray &p) { return commands(t, p); }, timing, net->factory());
     }
 
     void pair_with(quint32 phone) {
@@ -198,21 +203,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pong"); // hex, empty: none
         QTest::newRow("one byte") << bytes({0x0b}) << true << QStringList() << QString();
         QTest::newRow("ping of 3 bytes") << bytes({8, 0, 11}) << true << QStringList() << QString();
-        QTest::newRow("ping next") << bytes({8, 0, 11, 0}) << true << QStringList{"11:"} << "01000b00";
+        QTest::newRow("ping next")
+            << bytes({8, 0, 11, 0}) << true << QStringList{"11:"} << "01000b00";
         QTest::newRow("ping next, payload kept") << bytes({8, 0, 11, 0, 1, 2, 3}) << true
                                                  << QStringList{"11:010203"} << "01000b00010203";
-        QTest::newRow("ping unused type") << bytes({8, 0, 9, 0}) << true << QStringList{"9:"} << "01000900";
-        QTest::newRow("ping source type without value") << bytes({8, 0, 7, 0}) << true << QStringList{"7:"} << QString();
-        QTest::newRow("ping source type, odd value") << bytes({8, 0, 7, 0, 3}) << true << QStringList{"7:03"} << QString();
-        QTest::newRow("ping source type 3") << bytes({8, 0, 7, 0, 3, 0}) << true << QStringList{"7:0300"} << "010007000300";
-        QTest::newRow("bare play: no pong") << bytes({10, 0}) << true << QStringList{"10:"} << QString();
-        QTest::newRow("bare unknown type") << bytes({0x34, 0x12, 9}) << true << QStringList{"4660:09"} << QString();
+        QTest::newRow("ping unused type")
+            << bytes({8, 0, 9, 0}) << true << QStringList{"9:"} << "01000900";
+        QTest::newRow("ping source type without value")
+            << bytes({8, 0, 7, 0}) << true << QStringList{"7:"} << QString();
+        QTest::newRow("ping source type, odd value")
+            << bytes({8, 0, 7, 0, 3}) << true << QStringList{"7:03"} << QString();
+        QTest::newRow("ping source type 3")
+            << bytes({8, 0, 7, 0, 3, 0}) << true << QStringList{"7:0300"} << "010007000300";
+        QTest::newRow("bare play: no pong")
+            << bytes({10, 0}) << true << QStringList{"10:"} << QString();
+        QTest::newRow("bare unknown type")
+            << bytes({0x34, 0x12, 9}) << true << QStringList{"4660:09"} << QString();
         QTest::newRow("stranger") << bytes({8, 0, 11, 0}) << false << QStringList() << QString();
-        QTest::newRow("cover lose too short") << bytes({8, 0, 16, 0, 2, 0, 1}) << true << QStringList() << QString();
-        QTest::newRow("cover lose odd indexes") << bytes({8, 0, 16, 0, 9, 0, 1, 0, 2}) << true << QStringList() << QString();
-        QTest::newRow("cover lose stale id") << bytes({8, 0, 16, 0, 77, 0, 1, 0}) << true << QStringList() << "01001000 4d000100";
-        QTest::newRow("pairing request of 3 bytes") << bytes({6, 0, 1}) << true << QStringList() << QString();
-        QTest::newRow("own hello echoed back") << hello() << true << QStringList{"5:" + QString::fromLatin1(hello().mid(2).toHex())} << QString();
+        QTest::newRow("cover lose too short")
+            << bytes({8, 0, 16, 0, 2, 0, 1}) << true << QStringList() << QString();
+        QTest::newRow("cover lose odd indexes")
+            << bytes({8, 0, 16, 0, 9, 0, 1, 0, 2}) << true << QStringList() << QString();
+        QTest::newRow("cover lose stale id")
+            << bytes({8, 0, 16, 0, 77, 0, 1, 0}) << true << QStringList() << "01001000 4d000100";
+        QTest::newRow("pairing request of 3 bytes")
+            << bytes({6, 0, 1}) << true << QStringList() << QString();
+        QTest::newRow("own hello echoed back")
+            << hello() << true << QStringList{"5:" + QString::fromLatin1(hello().mid(2).toHex())}
+            << QString();
     }
     void datagrams_after_pairing() {
         QFETCH(QByteArray, data);
@@ -224,7 +242,8 @@ private Q_SLOTS:
         pair_with(PHONE);
         net->clear_sent();
 
-        net->deliver(data, from_peer ? PHONE : STRANGER, 40000); // the sender's port is not compared
+        net->deliver(data, from_peer ? PHONE : STRANGER,
+                     40000); // the sender's port is not compared
         drain();
         QCOMPARE(commands.snapshot(), handled);
         const QList<SentDatagram> sent = net->sent_snapshot();
@@ -290,8 +309,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("unreachable");
         QTest::addColumn<QString>("message");
-        QTest::newRow("network unreachable") << 101 << true
-            << QStringLiteral("It looks like your internet is down.\n\nAndroid connection requires both your phone "
+        QTest::newRow("network unreachable")
+            << 101 << true
+            << QStringLiteral("It looks like your internet is down.\n\nAndroid connection requires "
+                              "both your phone "
                               "and PC to be online in the same local Wi-Fi network.\n\n"
                               "Please turn on the internet and try again.");
         QTest::newRow("other error") << 13 << false << QStringLiteral("Permission denied");
@@ -302,8 +323,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         make_link();
         StatusLog log(*link);
-        net->set_send_error(SocketError{code, code == 13 ? QStringLiteral("Permission denied")
-                                                         : QStringLiteral("Network is unreachable"), unreachable});
+        net->set_send_error(SocketError{code,
+                                        code == 13 ? QStringLiteral("Permission denied")
+                                                   : QStringLiteral("Network is unreachable"),
+                                        unreachable});
         link->connect_socket();
         QTRY_COMPARE(log.states(), (QList<int>{1, 0}));
         QCOMPARE(log.entries[1].second, message);

@@ -21,12 +21,13 @@ private Q_SLOTS:
         QTemporaryDir home;
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", "");
-        QCOMPARE(get_temp_dir(), QDir::cleanPath(home.path() + QStringLiteral("/.config/tavelorium")));
+        QCOMPARE(get_temp_dir(),
+                 QDir::cleanPath(home.path() + QStringLiteral("/.config/tavelorium")));
     }
 
     void src_dir_layouts_data() {
-        QTest::addColumn<QString>("assets_at");  // relative to the temporary root, or empty
-        QTest::addColumn<QString>("expected");   // relative to the temporary root
+        QTest::addColumn<QString>("assets_at"); // relative to the temporary root, or empty
+        QTest::addColumn<QString>("expected");  // relative to the temporary root
         QTest::newRow("beside the binary") << QStringLiteral("bin/assets") << QStringLiteral("bin");
         QTest::newRow("build tree") << QStringLiteral("assets") << QString();
         QTest::newRow("installed") << QStringLiteral("share/tavelorium-connect/assets")

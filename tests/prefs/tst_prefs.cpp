@@ -45,11 +45,16 @@ private Q_SLOTS:
         QTest::newRow("nothing stored, default off") << QByteArray() << show_tray << -1 << false;
         QTest::newRow("nothing stored, default on") << QByteArray() << show_player << -1 << true;
         QTest::newRow("fallback beats default") << QByteArray() << show_player << 0 << false;
-        QTest::newRow("only 0 is false") << QByteArray("[TAVELORIUM]\nshow_tray = 0\n") << show_tray << 1 << false;
-        QTest::newRow("'false' is true") << QByteArray("[TAVELORIUM]\nshow_tray = false\n") << show_tray << -1 << true;
-        QTest::newRow("'no' is true") << QByteArray("[TAVELORIUM]\nshow_tray = no\n") << show_tray << -1 << true;
-        QTest::newRow("empty is true") << QByteArray("[TAVELORIUM]\nshow_tray =\n") << show_tray << -1 << true;
-        QTest::newRow("stored beats fallback") << QByteArray("[TAVELORIUM]\nshow_player = 1\n") << show_player << 0 << true;
+        QTest::newRow("only 0 is false")
+            << QByteArray("[TAVELORIUM]\nshow_tray = 0\n") << show_tray << 1 << false;
+        QTest::newRow("'false' is true")
+            << QByteArray("[TAVELORIUM]\nshow_tray = false\n") << show_tray << -1 << true;
+        QTest::newRow("'no' is true")
+            << QByteArray("[TAVELORIUM]\nshow_tray = no\n") << show_tray << -1 << true;
+        QTest::newRow("empty is true")
+            << QByteArray("[TAVELORIUM]\nshow_tray =\n") << show_tray << -1 << true;
+        QTest::newRow("stored beats fallback")
+            << QByteArray("[TAVELORIUM]\nshow_player = 1\n") << show_player << 0 << true;
     }
     void get_bool() {
         QFETCH(QByteArray, file);
@@ -68,12 +73,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("fallback"); // -1: none
         QTest::addColumn<int>("expected");
         const int port = int(PrefsKey::SOCKET_PORT), mode = int(PrefsKey::SOURCES_MODE);
-        QTest::newRow("stored port") << QByteArray("[TAVELORIUM]\nsocket_port = 5000\n") << port << -1 << 5000;
-        QTest::newRow("fraction falls back to default") << QByteArray("[TAVELORIUM]\nsocket_port = 50.5\n") << port << -1 << 49251;
-        QTest::newRow("text falls back to default") << QByteArray("[TAVELORIUM]\nsocket_port = abc\n") << port << -1 << 49251;
+        QTest::newRow("stored port")
+            << QByteArray("[TAVELORIUM]\nsocket_port = 5000\n") << port << -1 << 5000;
+        QTest::newRow("fraction falls back to default")
+            << QByteArray("[TAVELORIUM]\nsocket_port = 50.5\n") << port << -1 << 49251;
+        QTest::newRow("text falls back to default")
+            << QByteArray("[TAVELORIUM]\nsocket_port = abc\n") << port << -1 << 49251;
         QTest::newRow("mode with fallback") << QByteArray() << mode << 1 << 1;
         QTest::newRow("no default, no fallback") << QByteArray() << mode << -1 << 0;
-        QTest::newRow("signed with blanks") << QByteArray("[TAVELORIUM]\nmain_width :  -12 \n") << int(PrefsKey::MAIN_WIDTH) << -1 << -12;
+        QTest::newRow("signed with blanks") << QByteArray("[TAVELORIUM]\nmain_width :  -12 \n")
+                                            << int(PrefsKey::MAIN_WIDTH) << -1 << -12;
     }
     void get_int() {
         QFETCH(QByteArray, file);
@@ -90,9 +99,11 @@ private Q_SLOTS:
         Prefs store(path());
         QCOMPARE(store.get_raw(PrefsKey::SOCKET_PORT), std::nullopt);
         QCOMPARE(store.get(PrefsKey::SOCKET_PORT), std::optional<QString>(QStringLiteral("49251")));
-        QCOMPARE(store.get(PrefsKey::SOCKET_PORT, QStringLiteral("7")), std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(store.get(PrefsKey::SOCKET_PORT, QStringLiteral("7")),
+                 std::optional<QString>(QStringLiteral("7")));
         QCOMPARE(store.get(PrefsKey::LANG), std::nullopt);
-        QCOMPARE(store.get_raw(PrefsKey::DISALLOWED_PLAYERS, QString()), std::optional<QString>(QString()));
+        QCOMPARE(store.get_raw(PrefsKey::DISALLOWED_PLAYERS, QString()),
+                 std::optional<QString>(QString()));
     }
 
     void key_case_and_sections_round_trip() {
@@ -102,9 +113,10 @@ private Q_SLOTS:
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
         QCOMPARE(store.get(PrefsKey::THEME), std::optional<QString>(QStringLiteral("dark")));
         QVERIFY(store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1")));
-        QCOMPARE(read_file(), QByteArray("[other]\nkeep = me\n\n"
-                                         "[TAVELORIUM]\nsocket_port = 5000\ntheme = dark\nshow_tray = 1\n\n"
-                                         "[tavelorium]\nsocket_port = 1\n\n"));
+        QCOMPARE(read_file(),
+                 QByteArray("[other]\nkeep = me\n\n"
+                            "[TAVELORIUM]\nsocket_port = 5000\ntheme = dark\nshow_tray = 1\n\n"
+                            "[tavelorium]\nsocket_port = 1\n\n"));
     }
 
     void keys_keep_order_of_first_set() {
@@ -112,7 +124,8 @@ private Q_SLOTS:
         store.set(PrefsKey::SHOW_PREV_NEXT, QStringLiteral("0"));
         store.set(PrefsKey::SOCKET_PORT, QStringLiteral("5000"));
         store.set(PrefsKey::SHOW_PREV_NEXT, QStringLiteral("1"));
-        QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nshow_prev_net = 1\nsocket_port = 5000\n\n"));
+        QCOMPARE(read_file(),
+                 QByteArray("[TAVELORIUM]\nshow_prev_net = 1\nsocket_port = 5000\n\n"));
         // A second store reads back what the first wrote.
         Prefs again(path());
         QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 5000);
@@ -170,7 +183,8 @@ private Q_SLOTS:
         store.set(PrefsKey::DISALLOWED_PLAYERS, QStringLiteral("vlc\nsocket_port = 1"));
         Prefs again(path());
         QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 49251);
-        QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS), std::optional<QString>(QStringLiteral("vlc socket_port = 1")));
+        QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS),
+                 std::optional<QString>(QStringLiteral("vlc socket_port = 1")));
     }
 
     void non_ascii_values_survive() {

@@ -20,23 +20,19 @@ private Q_SLOTS:
             << QByteArray("[A]\nx = 1\n[B]\ny = 2\n[A]\nz = 3\n")
             << QStringLiteral("[A]\nx = 1\nz = 3\n\n[B]\ny = 2\n\n");
         QTest::newRow("line without separator skipped")
-            << QByteArray("[A]\njunk line\nx = 1\n")
-            << QStringLiteral("[A]\nx = 1\n\n");
-        QTest::newRow("invalid UTF-8 replaced")
-            << QByteArray("[A]\nname = a\xff\xfe" "b\n")
-            << QStringLiteral("[A]\nname = a\uFFFD\uFFFDb\n\n");
+            << QByteArray("[A]\njunk line\nx = 1\n") << QStringLiteral("[A]\nx = 1\n\n");
+        QTest::newRow("invalid UTF-8 replaced") << QByteArray("[A]\nname = a\xff\xfe"
+                                                              "b\n")
+                                                << QStringLiteral("[A]\nname = a\uFFFD\uFFFDb\n\n");
         QTest::newRow("BOM and CRLF")
-            << QByteArray("\xEF\xBB\xBF[A]\r\nx : 1\r\n")
-            << QStringLiteral("[A]\nx = 1\n\n");
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx : 1\r\n") << QStringLiteral("[A]\nx = 1\n\n");
         QTest::newRow("first separator wins")
             << QByteArray("[A]\nurl = http://x\ntime: 10=20\n")
             << QStringLiteral("[A]\nurl = http://x\ntime = 10=20\n\n");
         QTest::newRow("unterminated header is not a section")
-            << QByteArray("[A\nx = 1\n")
-            << QString();
+            << QByteArray("[A\nx = 1\n") << QString();
         QTest::newRow("empty key skipped")
-            << QByteArray("[A]\n = 1\n")
-            << QStringLiteral("[A]\n\n");
+            << QByteArray("[A]\n = 1\n") << QStringLiteral("[A]\n\n");
     }
     void broken_files() {
         QFETCH(QByteArray, data);

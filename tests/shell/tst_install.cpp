@@ -15,7 +15,7 @@ class TestInstall : public QObject {
 
 private:
     QTemporaryDir _prefix;
-    QString _id = QStringLiteral(TAV_DESKTOP_ID_VALUE);
+    QString _desktop_id = QStringLiteral(TAV_DESKTOP_ID_VALUE);
 
     QString installed(const QString &relative) const {
         return QDir(_prefix.path()).filePath(relative);
@@ -48,14 +48,16 @@ private Q_SLOTS:
               "share/tavelorium-connect/assets/langs/de.qm",
               "share/tavelorium-connect/assets/langs/pt_BR.qm"})
             QTest::newRow(path) << QString::fromLatin1(path);
-        for (const QString &size : {"16", "32", "48", "64", "128", "256", "512"}) {
+        for (const char *pixels : {"16", "32", "48", "64", "128", "256", "512"}) {
+            const QString size = QString::fromLatin1(pixels);
             const QString path =
-                "share/icons/hicolor/" + size + "x" + size + "/apps/" + _id + ".png";
+                "share/icons/hicolor/" + size + "x" + size + "/apps/" + _desktop_id + ".png";
             QTest::newRow(qPrintable(path)) << path;
         }
-        QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + _id + ".svg";
-        QTest::newRow("desktop file") << "share/applications/" + _id + ".desktop";
-        QTest::newRow("metainfo") << "share/metainfo/" + _id + ".metainfo.xml";
+        QTest::newRow("scalable icon")
+            << "share/icons/hicolor/scalable/apps/" + _desktop_id + ".svg";
+        QTest::newRow("desktop file") << "share/applications/" + _desktop_id + ".desktop";
+        QTest::newRow("metainfo") << "share/metainfo/" + _desktop_id + ".metainfo.xml";
     }
 
     void files() {
@@ -71,13 +73,13 @@ private Q_SLOTS:
     }
 
     void desktop_file_names_what_was_installed() {
-        QSettings desktop(installed("share/applications/" + _id + ".desktop"),
+        QSettings desktop(installed("share/applications/" + _desktop_id + ".desktop"),
                           QSettings::IniFormat);
         desktop.beginGroup(QStringLiteral("Desktop Entry"));
         QCOMPARE(desktop.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
         QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(),
                  QStringLiteral("tavelorium-connect"));
-        QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), _id);
+        QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), _desktop_id);
         QVERIFY(!desktop.value(QStringLiteral("Name")).toString().isEmpty());
     }
 
@@ -89,7 +91,7 @@ private Q_SLOTS:
         validate.setProcessChannelMode(QProcess::MergedChannels);
         validate.start(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                    QStringLiteral("--pedantic"),
-                                   installed("share/metainfo/" + _id + ".metainfo.xml")});
+                                   installed("share/metainfo/" + _desktop_id + ".metainfo.xml")});
         QVERIFY(validate.waitForFinished(60000));
         QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
     }

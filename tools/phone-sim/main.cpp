@@ -47,7 +47,8 @@ int main(int argc, char **argv) {
     QCommandLineOption exit_opt(QStringLiteral("exit-after"),
                                 QStringLiteral("Exit after this many milliseconds."),
                                 QStringLiteral("MS"));
-    parser.addOptions({port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt});
+    parser.addOptions(
+        {port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt});
     parser.process(app);
 
     PhoneSim::Options options;

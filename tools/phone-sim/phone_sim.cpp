@@ -79,7 +79,8 @@ void PhoneSim::_send(const QByteArray &data, const QHostAddress &to, const QStri
         _line(QStringLiteral("ERROR send %1: %2").arg(what, _socket.errorString()));
         return;
     }
-    _line(QStringLiteral("SENT %1 to=%2 hex=%3").arg(what, to.toString(), QString::fromLatin1(data.toHex())));
+    _line(QStringLiteral("SENT %1 to=%2 hex=%3")
+              .arg(what, to.toString(), QString::fromLatin1(data.toHex())));
 }
 
 void PhoneSim::_send_pairing(const QHostAddress &to) {
@@ -160,7 +161,9 @@ void PhoneSim::run_command(const QString &line) {
             datagram::append_u16(data, SocketManager::PING);
         datagram::append_u16(data, *type);
         data.append(inner);
-        _send(data, _app, (verb == QLatin1String("ping") ? QStringLiteral("PING ") : QString()) + type_name(*type));
+        _send(data, _app,
+              (verb == QLatin1String("ping") ? QStringLiteral("PING ") : QString()) +
+                  type_name(*type));
     } else if (verb == QLatin1String("cover_lose")) {
         QByteArray data;
         datagram::append_u16(data, SocketManager::COVER_LOSE);
@@ -302,7 +305,8 @@ void PhoneSim::_on_cover(const QByteArray &data) {
               .arg(id)
               .arg(count)
               .arg(bytes.size())
-              .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
+              .arg(QString::fromLatin1(
+                       QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
                    file.isEmpty() ? QString() : QStringLiteral(" file=") + file));
     // A resend of the same id starts a fresh reassembly.
     _covers.remove(id);
