@@ -103,8 +103,8 @@ std::shared_ptr<ChildProcess> BaseAudioCapture::_current_child() {
     return _child;
 }
 
-std::shared_ptr<ChildProcess> BaseAudioCapture::_start_child(const ChildSpec &spec) {
-    auto child = std::make_shared<ChildProcess>(spec);
+std::shared_ptr<ChildProcess> BaseAudioCapture::_start_child(const ChildSpec &launch) {
+    auto child = std::make_shared<ChildProcess>(launch);
     std::lock_guard lock(_child_mutex);
     _child = child;
     if (_stop_request.load())

@@ -77,7 +77,7 @@ protected:
     virtual void _finish_run() {}
 
     // Starts the child, which `stop` can then kill. Throws CaptureError.
-    std::shared_ptr<ChildProcess> _start_child(const ChildSpec &spec);
+    std::shared_ptr<ChildProcess> _start_child(const ChildSpec &launch);
     // Writes the child's id to the pid file. Throws CaptureError.
     void _write_pid_file(qint64 pid) const;
     bool _stop_requested() const { return _stop_request.load(); }

@@ -26,7 +26,7 @@ struct ChildSpec {
 class ChildProcess {
 public:
     // Starts the program; throws CaptureError when it cannot be started.
-    explicit ChildProcess(const ChildSpec &spec);
+    explicit ChildProcess(const ChildSpec &launch);
     // Kills the process if it still runs and waits for it.
     ~ChildProcess();
 

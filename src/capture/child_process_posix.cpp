@@ -65,19 +65,19 @@ public:
 
 } // namespace
 
-ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>()) {
+ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Impl>()) {
     int out_pipe[2] = {-1, -1};
-    if (spec.pipe_stdout && ::pipe2(out_pipe, O_CLOEXEC) != 0)
+    if (launch.pipe_stdout && ::pipe2(out_pipe, O_CLOEXEC) != 0)
         throw CaptureError(QStringLiteral("cannot create a pipe: %1")
                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
 
     SpawnActions files;
     posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (spec.pipe_stdout)
+    if (launch.pipe_stdout)
         posix_spawn_file_actions_adddup2(&files.actions, out_pipe[1], STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (spec.discard_stderr)
+    if (launch.discard_stderr)
         posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Nothing else of ours goes along, not even a descriptor some library
@@ -87,9 +87,9 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
 #endif
     SpawnAttributes attributes;
 
-    const QByteArray program = QFile::encodeName(spec.program);
+    const QByteArray program = QFile::encodeName(launch.program);
     QList<QByteArray> args{program};
-    for (const QString &argument : spec.arguments)
+    for (const QString &argument : launch.arguments)
         args.append(argument.toLocal8Bit());
     std::vector<char *> argv;
     for (QByteArray &arg : args)
@@ -102,16 +102,16 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
                                             &attributes.attributes, argv.data(), environ)
                              : posix_spawn(&pid, program.constData(), &files.actions,
                                            &attributes.attributes, argv.data(), environ);
-    if (spec.pipe_stdout)
+    if (launch.pipe_stdout)
         ::close(out_pipe[1]);
     if (error != 0) {
-        if (spec.pipe_stdout)
+        if (launch.pipe_stdout)
             ::close(out_pipe[0]);
         throw CaptureError(QStringLiteral("cannot start %1: %2")
-                               .arg(spec.program, QString::fromLocal8Bit(std::strerror(error))));
+                               .arg(launch.program, QString::fromLocal8Bit(std::strerror(error))));
     }
     _impl->pid = pid;
-    if (spec.pipe_stdout)
+    if (launch.pipe_stdout)
         _impl->output = std::make_unique<FdStream>(out_pipe[0]);
 }
 

@@ -81,11 +81,11 @@ struct ChildProcess::Impl {
     std::unique_ptr<HandleStream> output;
 };
 
-ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>()) {
+ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Impl>()) {
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE out_read = nullptr;
     HANDLE out_write = nullptr;
-    if (spec.pipe_stdout) {
+    if (launch.pipe_stdout) {
         if (!CreatePipe(&out_read, &out_write, &inheritable, 0))
             throw CaptureError(QStringLiteral("cannot create a pipe: %1").arg(last_error_text()));
         SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
@@ -95,7 +95,7 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
                     &inheritable, OPEN_EXISTING, 0, nullptr);
     // Our own standard error, when the child shares it, as an inheritable copy.
     HANDLE err = nullptr;
-    if (!spec.discard_stderr) {
+    if (!launch.discard_stderr) {
         HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
         if (own && own != INVALID_HANDLE_VALUE)
             DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &err, 0, TRUE,
@@ -104,12 +104,12 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    if (spec.hidden_window) {
+    if (launch.hidden_window) {
         startup.StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
         startup.StartupInfo.wShowWindow = SW_HIDE;
     }
     startup.StartupInfo.hStdInput = nul;
-    startup.StartupInfo.hStdOutput = spec.pipe_stdout ? out_write : nul;
+    startup.StartupInfo.hStdOutput = launch.pipe_stdout ? out_write : nul;
     startup.StartupInfo.hStdError = err ? err : nul;
 
     // Only these handles go to the child, not whatever else of ours happens
@@ -134,8 +134,8 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
     if (listed)
         startup.lpAttributeList = attributes;
 
-    std::wstring command_line = quote_argument(spec.program);
-    for (const QString &argument : spec.arguments)
+    std::wstring command_line = quote_argument(launch.program);
+    for (const QString &argument : launch.arguments)
         command_line += L' ' + quote_argument(argument);
 
     const BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr,
@@ -149,10 +149,10 @@ ChildProcess::ChildProcess(const ChildSpec &spec) : _impl(std::make_unique<Impl>
     if (!started) {
         if (out_read)
             CloseHandle(out_read);
-        throw CaptureError(QStringLiteral("cannot start %1: %2").arg(spec.program, error));
+        throw CaptureError(QStringLiteral("cannot start %1: %2").arg(launch.program, error));
     }
     CloseHandle(_impl->info.hThread);
-    if (spec.pipe_stdout)
+    if (launch.pipe_stdout)
         _impl->output = std::make_unique<HandleStream>(out_read);
 }
 

@@ -49,10 +49,10 @@ ByteStream *LinuxAudioCapture::_open_run() {
         throw CaptureError(
             QStringLiteral("cannot write the configuration file: %1").arg(_config->errorString()));
 
-    ChildSpec spec;
-    spec.program = cava_bin;
-    spec.arguments = {QStringLiteral("-p"), _config->fileName()};
-    const std::shared_ptr<ChildProcess> child = _start_child(spec);
+    ChildSpec launch;
+    launch.program = cava_bin;
+    launch.arguments = {QStringLiteral("-p"), _config->fileName()};
+    const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
 
     _pipe = named_pipe::open_for_reading(raw_target);

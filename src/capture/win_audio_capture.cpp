@@ -59,13 +59,13 @@ ByteStream *WinAudioCapture::_open_run() {
 
     Q_EMIT status_signal(AudioCaptureStatus::CONNECTING);
 
-    ChildSpec spec;
-    spec.program = program();
-    spec.arguments = {QStringLiteral("-p"), config_path};
-    spec.pipe_stdout = true;
-    spec.discard_stderr = true;
-    spec.hidden_window = true;
-    const std::shared_ptr<ChildProcess> child = _start_child(spec);
+    ChildSpec launch;
+    launch.program = program();
+    launch.arguments = {QStringLiteral("-p"), config_path};
+    launch.pipe_stdout = true;
+    launch.discard_stderr = true;
+    launch.hidden_window = true;
+    const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
     return child->output();
 }
