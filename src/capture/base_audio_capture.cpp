@@ -59,7 +59,11 @@ void BaseAudioCapture::_maybe_kill_previous_process() {
         return;
     // Only a process that still carries our program's name: the id may have
     // been given to something else since.
-    if (process_lookup::process_name(pid) == QFileInfo(_program).fileName())
+    // Nor one that a running instance still uses: a second start of the app
+    // builds its capture before it learns that it is the second, and must not
+    // take the first one's spectrum away.
+    if (process_lookup::process_name(pid) == QFileInfo(_program).fileName() &&
+        !process_lookup::parent_runs_this_program(pid))
         process_lookup::request_termination(pid);
 }
 

@@ -13,6 +13,10 @@ namespace process_lookup {
 // process or it cannot be inspected.
 std::optional<QString> process_name(qint64 pid);
 
+// True when the process's parent is alive and runs this very program: the
+// child of another running instance of the app, which is not a leftover.
+bool parent_runs_this_program(qint64 pid);
+
 // Asks the process to end (SIGTERM on Unix; terminates it on Windows).
 // Returns false when that was not possible.
 bool request_termination(qint64 pid);

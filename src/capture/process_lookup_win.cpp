@@ -31,6 +31,12 @@ std::optional<QString> process_name(qint64 pid) {
     return QFileInfo(QString::fromWCharArray(path.data(), int(size))).fileName();
 }
 
+bool parent_runs_this_program(qint64) {
+    // Not looked up on Windows yet: there a second start still ends the
+    // analyser of the instance that is running.
+    return false;
+}
+
 bool request_termination(qint64 pid) {
     if (!valid_pid(pid))
         return false;
