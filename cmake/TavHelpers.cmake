@@ -4,6 +4,7 @@ function(tav_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test tav_common ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
   set(env "QT_QPA_PLATFORM=offscreen;TAV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};TAV_BINARY_ROOT=${CMAKE_BINARY_DIR}")
@@ -25,3 +26,23 @@ endfunction()
 set(TAV_ISOLATE ${PROJECT_SOURCE_DIR}/tests/netlab/isolated)
 # Tests that need an app host and a phone host run inside the two-namespace lab.
 set(TAV_NETLAB ${PROJECT_SOURCE_DIR}/tests/netlab/netlab)
+
+# Anything that builds the application object opens the link (when enabled)
+# and watches the session bus: a private network and a private bus.
+set(TAV_APP_WRAPPER ${TAV_ISOLATE} dbus-run-session --)
+
+# tav_asset_test(name [LIBS ...] [WRAPPER cmd...] [TIMEOUT s]): a test built
+# from name.cpp that reads the build's assets folder (styles, langs, icons).
+function(tav_asset_test name)
+  cmake_parse_arguments(S "" "TIMEOUT" "LIBS;WRAPPER" ${ARGN})
+  set(extra)
+  if(S_WRAPPER)
+    list(APPEND extra WRAPPER ${S_WRAPPER})
+  endif()
+  if(S_TIMEOUT)
+    list(APPEND extra TIMEOUT ${S_TIMEOUT})
+  endif()
+  tav_add_test(NAME ${name} SOURCES ${name}.cpp LIBS ${S_LIBS}
+               ENV TAVELORIUM_SRC_DIR=${CMAKE_BINARY_DIR} ${extra})
+  add_dependencies(${name} tav_assets tav_translations)
+endfunction()

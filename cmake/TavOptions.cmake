@@ -2,6 +2,7 @@
 
 option(TAV_BUILD_TESTS "Build the QtTest suites" ON)
 option(TAV_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
+option(TAV_WERROR "Treat warnings as errors in the application's own libraries" OFF)
 set(TAV_SANITIZE "" CACHE STRING "Sanitizers for every target: '', 'address,undefined' or 'thread'")
 set(TAV_SECRET_INT "31324" CACHE STRING "16-bit pairing constant shared with the phone app")
 set(TAV_ORG_DOMAIN "tavelorium.app" CACHE STRING "Maker's web domain")
@@ -13,6 +14,8 @@ if(TAV_SECRET_INT LESS 0 OR TAV_SECRET_INT GREATER 65535)
 endif()
 
 add_library(tav_common INTERFACE)
+# Includes name their folder: #include "link/socket_manager.h".
+target_include_directories(tav_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tav_common INTERFACE
   QT_NO_KEYWORDS                      # GLib headers use 'signals' as an identifier
   QT_NO_CAST_FROM_BYTEARRAY
@@ -28,6 +31,19 @@ if(MSVC)
   target_compile_options(tav_common INTERFACE /W4 /permissive- /utf-8)
 else()
   target_compile_options(tav_common INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+endif()
+
+# The application's own libraries (tav_production_library) are held to more:
+# no implicit conversions from char strings, no C casts, no hidden overloads,
+# and with TAV_WERROR no warning at all. Tests and tools are not.
+set(_production $<BOOL:$<TARGET_PROPERTY:TAV_PRODUCTION>>)
+target_compile_definitions(tav_common INTERFACE $<${_production}:QT_NO_CAST_FROM_ASCII>)
+if(MSVC)
+  target_compile_options(tav_common INTERFACE $<$<AND:${_production},$<BOOL:${TAV_WERROR}>>:/WX>)
+else()
+  target_compile_options(tav_common INTERFACE
+    $<${_production}:-Wold-style-cast -Woverloaded-virtual>
+    $<$<AND:${_production},$<BOOL:${TAV_WERROR}>>:-Werror>)
 endif()
 
 if(TAV_BUILD_FUZZERS)

@@ -1,7 +1,7 @@
 // Any bytes as prefs.ini: parsing never fails, and what is written back reads
 // back to the same file.
 
-#include "prefs_file.h"
+#include "prefs/prefs_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -96,13 +96,13 @@ run_tests() {
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/tools/sanitizers/tsan.supp"
 
     echo "== build and test with AddressSanitizer and UBSan (build-asan/)"
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined -DTAV_WERROR=ON
     (cd "$root/build-asan" && ctest --output-on-failure --timeout 600)
 
     echo "== threaded parts under ThreadSanitizer (build-tsan/)"
     configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=thread \
         -DTAV_SUBSYSTEMS="prefs;link;capture;media" -DTAV_EXTRAS="" \
-        -DTAV_TEST_DIRS="link;capture;media;media_win"
+        -DTAV_TEST_DIRS="link;capture;media"
     (cd "$root/build-tsan" && ctest --output-on-failure --timeout 600 -LE needs-app)
 
     echo "== fuzzers (build-fuzz/)"

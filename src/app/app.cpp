@@ -1,12 +1,14 @@
-#include "app.h"
+#include "app/app.h"
 
-#include "datagram.h"
-#include "definitions.h"
-#include "exit_signals.h"
-#include "icon_manager.h"
-#include "logging.h"
-#include "prefs.h"
-#include "theme_manager.h"
+#include "link/datagram.h"
+#include "prefs/definitions.h"
+#include "app/exit_signals.h"
+#include "shell/icon_manager.h"
+#include "app/app_log.h"
+#include "link/link_log.h"
+#include "prefs/prefs.h"
+#include "shell/style_sheet.h"
+#include "shell/theme_manager.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,23 +156,14 @@ void TaveloriumApp::activate() {
 }
 
 void TaveloriumApp::set_theme(bool dark) {
-    const QDir styles(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")));
-    const auto read = [&styles](const QString &name) -> std::optional<QString> {
-        QFile file(styles.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(file.readAll());
-    };
-    const std::optional<QString> global = read(QStringLiteral("global.qss"));
-    const std::optional<QString> theme =
-        read(dark ? QStringLiteral("dark-theme.qss") : QStringLiteral("light-theme.qss"));
-    // Half a look is worse than the previous one: keep what is applied.
-    if (!global || !theme) {
-        qCWarning(lcApp) << "style sheets missing in" << styles.path();
+    const QString styles = QDir(ASSETS_DIR()).filePath(QStringLiteral("styles"));
+    const std::optional<QString> sheet = compose_style_sheet(styles, dark);
+    if (!sheet) {
+        qCWarning(lcApp) << "style sheets missing in" << styles;
         return;
     }
     icon_manager().set_dark_theme(dark);
-    app->setStyleSheet(*global + *theme);
+    app->setStyleSheet(*sheet);
 }
 
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {

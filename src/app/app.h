@@ -1,8 +1,8 @@
 #pragma once
 
-#include "audio_capture.h"
-#include "audio_controller.h"
-#include "socket_manager.h"
+#include "capture/audio_capture.h"
+#include "media/audio_controller.h"
+#include "link/socket_manager.h"
 
 #include <QApplication>
 #include <QObject>

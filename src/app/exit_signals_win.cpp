@@ -1,4 +1,4 @@
-#include "exit_signals.h"
+#include "app/exit_signals.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "app.h"
-#include "definitions.h"
-#include "icon_manager.h"
-#include "locale_manager.h"
-#include "logging.h"
-#include "prefs.h"
-#include "resources.h"
-#include "single_instance.h"
-#include "theme_manager.h"
-#include "tray_manager.h"
+#include "app/app.h"
+#include "prefs/definitions.h"
+#include "shell/icon_manager.h"
+#include "shell/locale_manager.h"
+#include "app/app_log.h"
+#include "prefs/prefs.h"
+#include "shell/resources.h"
+#include "app/single_instance.h"
+#include "shell/theme_manager.h"
+#include "app/tray_manager.h"
 
 #include <QDir>
 #include <QFontDatabase>

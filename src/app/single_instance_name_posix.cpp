@@ -1,6 +1,6 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 #include <QDir>
 #include <QStandardPaths>

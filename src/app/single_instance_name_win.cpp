@@ -1,6 +1,6 @@
-#include "single_instance.h"
+#include "app/single_instance.h"
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 QString SingleInstance::server_name() {
     // Pipe names are machine-wide: qualify the name by the user so that one

@@ -1,8 +1,8 @@
-#include "tray_manager.h"
+#include "app/tray_manager.h"
 
-#include "app.h"
-#include "definitions.h"
-#include "prefs.h"
+#include "app/app.h"
+#include "prefs/definitions.h"
+#include "prefs/prefs.h"
 
 #include <QAction>
 #include <QApplication>

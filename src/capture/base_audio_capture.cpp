@@ -1,9 +1,9 @@
-#include "base_audio_capture.h"
+#include "capture/base_audio_capture.h"
 
-#include "byte_stream.h"
-#include "capture_error.h"
-#include "child_process.h"
-#include "process_lookup.h"
+#include "capture/byte_stream.h"
+#include "capture/capture_error.h"
+#include "capture/child_process.h"
+#include "capture/process_lookup.h"
 
 #include <QDir>
 #include <QFile>

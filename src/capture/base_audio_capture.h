@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture_status.h"
-#include "spectrum_frame.h"
+#include "capture/capture_status.h"
+#include "capture/spectrum_frame.h"
 
 #include <QObject>
 #include <QString>

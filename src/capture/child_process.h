@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_stream.h"
+#include "capture/byte_stream.h"
 
 #include <QString>
 #include <QStringList>

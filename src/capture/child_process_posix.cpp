@@ -1,7 +1,7 @@
-#include "child_process.h"
+#include "capture/child_process.h"
 
-#include "capture_error.h"
-#include "fd_stream.h"
+#include "capture/capture_error.h"
+#include "capture/fd_stream.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "child_process.h"
+#include "capture/child_process.h"
 
-#include "capture_error.h"
+#include "capture/capture_error.h"
 
 #include <algorithm>
 #include <mutex>

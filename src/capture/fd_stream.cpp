@@ -1,4 +1,4 @@
-#include "fd_stream.h"
+#include "capture/fd_stream.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_stream.h"
+#include "capture/byte_stream.h"
 
 // A non-blocking file descriptor read with poll(), so a reader waiting for
 // bytes also notices a cancel request within one poll interval, even if

@@ -1,8 +1,8 @@
-#include "linux_audio_capture.h"
+#include "capture/linux_audio_capture.h"
 
-#include "capture_error.h"
-#include "child_process.h"
-#include "named_pipe.h"
+#include "capture/capture_error.h"
+#include "capture/child_process.h"
+#include "capture/named_pipe.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "named_pipe.h"
+#include "capture/named_pipe.h"
 
-#include "capture_error.h"
+#include "capture/capture_error.h"
 
 #include <QFile>
 

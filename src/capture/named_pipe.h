@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fd_stream.h"
+#include "capture/fd_stream.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "process_lookup.h"
+#include "capture/process_lookup.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "spectrum_frame.h"
+#include "capture/spectrum_frame.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "win_audio_capture.h"
+#include "capture/win_audio_capture.h"
 
-#include "capture_error.h"
-#include "child_process.h"
-#include "definitions.h"
+#include "capture/capture_error.h"
+#include "capture/child_process.h"
+#include "prefs/definitions.h"
 
 #include <QDir>
 #include <QFile>

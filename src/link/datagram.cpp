@@ -1,4 +1,4 @@
-#include "datagram.h"
+#include "link/datagram.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "socket_manager.h"
+#include "link/socket_manager.h"
 
-#include "datagram.h"
+#include "link/datagram.h"
 
 #include <QCoreApplication>
 #include <QFile>

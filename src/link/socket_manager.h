@@ -1,6 +1,6 @@
 #pragma once
 
-#include "udp_socket.h"
+#include "link/udp_socket.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "definitions.h"
+#include "prefs/definitions.h"
 
-#include "platform_paths.h"
+#include "prefs/platform_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform_paths.h"
+#include "prefs/platform_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "definitions.h"
-#include "platform_paths.h"
+#include "prefs/definitions.h"
+#include "prefs/platform_paths.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "prefs.h"
+#include "prefs/prefs.h"
 
-#include "definitions.h"
-#include "utils.h"
+#include "prefs/definitions.h"
+#include "prefs/utils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prefs_file.h"
+#include "prefs/prefs_file.h"
 
 #include <QObject>
 #include <QString>

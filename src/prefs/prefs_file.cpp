@@ -1,4 +1,4 @@
-#include "prefs_file.h"
+#include "prefs/prefs_file.h"
 
 const QString *PrefsSection::find(const QString &key) const {
     for (const auto &entry : entries) {

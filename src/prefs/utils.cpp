@@ -1,4 +1,4 @@
-#include "utils.h"
+#include "prefs/utils.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "effects.h"
+#include "widgets/effects.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>

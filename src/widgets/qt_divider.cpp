@@ -1,4 +1,4 @@
-#include "qt_divider.h"
+#include "widgets/qt_divider.h"
 
 QtDivider::QtDivider(QWidget *parent) : QFrame(parent) {
     setProperty("class", QStringLiteral("divider"));

@@ -1,4 +1,4 @@
-#include "qt_group.h"
+#include "widgets/qt_group.h"
 
 #include <QAbstractButton>
 #include <QApplication>

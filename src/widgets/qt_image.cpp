@@ -1,4 +1,4 @@
-#include "qt_image.h"
+#include "widgets/qt_image.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "qt_label.h"
+#include "widgets/qt_label.h"
 
 #include <QFontMetrics>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "qt_option_title.h"
+#include "widgets/qt_option_title.h"
 
 #include <QLabel>
 

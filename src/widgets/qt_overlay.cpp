@@ -1,4 +1,4 @@
-#include "qt_overlay.h"
+#include "widgets/qt_overlay.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>

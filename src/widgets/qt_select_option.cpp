@@ -1,6 +1,6 @@
-#include "qt_select_option.h"
+#include "widgets/qt_select_option.h"
 
-#include "qt_option_title.h"
+#include "widgets/qt_option_title.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "qt_spinner_dots.h"
+#include "widgets/qt_spinner_dots.h"
 
 #include <QPainter>
 #include <QTimer>

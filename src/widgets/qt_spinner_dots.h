@@ -1,6 +1,6 @@
 #pragma once
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 #include <QColor>
 #include <QEasingCurve>

@@ -1,6 +1,6 @@
-#include "qt_switch.h"
+#include "widgets/qt_switch.h"
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 #include <QPainter>
 #include <QPropertyAnimation>

@@ -1,7 +1,7 @@
-#include "qt_switch_option.h"
+#include "widgets/qt_switch_option.h"
 
-#include "qt_option_title.h"
-#include "qt_switch.h"
+#include "widgets/qt_option_title.h"
+#include "widgets/qt_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base_audio_capture.h"
+#include "capture/base_audio_capture.h"
 
 #include <QList>
 #include <QString>

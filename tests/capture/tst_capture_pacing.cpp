@@ -2,7 +2,7 @@
 // timed by a scripted clock so every accepted frame is known exactly.
 #include "capture_recorder.h"
 #include "fake_cava.h"
-#include "linux_audio_capture.h"
+#include "capture/linux_audio_capture.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // 1 kHz tone: both variants stream paced frames with a steady peak band, and
 // the end of the tone gives exactly five silent frames.
 #include "capture_recorder.h"
-#include "linux_audio_capture.h"
+#include "capture/linux_audio_capture.h"
 #include "pulse_fixture.h"
 #include "qprocess_under_tsan.h"
-#include "win_audio_capture.h"
+#include "capture/win_audio_capture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // At construction a capture ends an analyser that an earlier instance left
 // running, found through the pid file, and nothing else.
 #include "fake_cava.h"
-#include "linux_audio_capture.h"
+#include "capture/linux_audio_capture.h"
 
 #include <QProcess>
 #include <QStandardPaths>

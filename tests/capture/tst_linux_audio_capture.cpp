@@ -2,7 +2,7 @@
 // any state, and every way a run can end early.
 #include "capture_recorder.h"
 #include "fake_cava.h"
-#include "linux_audio_capture.h"
+#include "capture/linux_audio_capture.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -2,7 +2,7 @@
 // application paired with tools/phone-sim in the network lab, PulseAudio
 // playing a 1 kHz tone into a null sink. Runs on the lab's app host with a
 // private /tmp (tests/capture/on-app-host) under its own session bus.
-#include "app.h"
+#include "app/app.h"
 #include "phone_sim_process.h"
 #include "pulse_fixture.h"
 #include "qprocess_under_tsan.h"

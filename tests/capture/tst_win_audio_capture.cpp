@@ -2,7 +2,7 @@
 // fake analyser: its configuration file and the run over a pipe.
 #include "capture_recorder.h"
 #include "fake_cava.h"
-#include "win_audio_capture.h"
+#include "capture/win_audio_capture.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "datagram.h"
+#include "link/datagram.h"
 #include "fake_udp_socket.h"
-#include "socket_manager.h"
+#include "link/socket_manager.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

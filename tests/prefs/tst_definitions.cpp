@@ -1,4 +1,4 @@
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 #include <QDir>
 #include <QFileInfo>

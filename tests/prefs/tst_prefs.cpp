@@ -1,4 +1,4 @@
-#include "prefs.h"
+#include "prefs/prefs.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "prefs_file.h"
-#include "utils.h"
+#include "prefs/prefs_file.h"
+#include "prefs/utils.h"
 
 #include <QTest>
 

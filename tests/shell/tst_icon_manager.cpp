@@ -1,8 +1,8 @@
 // The 23 built-in icons (paths, sizes, viewBoxes, colours) and the themed
 // icons the icon manager hands to buttons.
 
-#include "icon_manager.h"
-#include "resources.h"
+#include "shell/icon_manager.h"
+#include "shell/resources.h"
 #include "shell_support.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Choosing the interface language, loading its translation and
 // re-translating the visible windows.
 
-#include "locale_manager.h"
+#include "shell/locale_manager.h"
 #include "shell_support.h"
 
 #include <QApplication>

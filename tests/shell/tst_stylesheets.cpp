@@ -2,9 +2,10 @@
 // the windows use, and give the two looks their colours. A gallery of those
 // widgets is saved as build/shots/gallery-<theme>.png for a person to check.
 
-#include "definitions.h"
-#include "icon_manager.h"
-#include "resources.h"
+#include "prefs/definitions.h"
+#include "shell/style_sheet.h"
+#include "shell/icon_manager.h"
+#include "shell/resources.h"
 #include "shell_support.h"
 
 #include <QActionGroup>
@@ -38,9 +39,8 @@ QString read_asset(const QString &relative) {
 }
 
 QString sheet(bool dark) {
-    return read_asset(QStringLiteral("styles/global.qss")) +
-           read_asset(dark ? QStringLiteral("styles/dark-theme.qss")
-                           : QStringLiteral("styles/light-theme.qss"));
+    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
+        .value_or(QString());
 }
 
 QStringList g_style_warnings;

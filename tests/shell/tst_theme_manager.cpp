@@ -1,8 +1,8 @@
 // Theme decisions: the stored preference, the platform's scheme (followed
 // through the application palette on this Qt) and when `changed` fires.
 
-#include "prefs.h"
-#include "theme_manager.h"
+#include "prefs/prefs.h"
+#include "shell/theme_manager.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "pixels.h"
-#include "qt_divider.h"
-#include "qt_group.h"
-#include "qt_switch_option.h"
+#include "widgets/qt_divider.h"
+#include "widgets/qt_group.h"
+#include "widgets/qt_switch_option.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "pixels.h"
-#include "qt_select_option.h"
-#include "qt_switch.h"
-#include "qt_switch_option.h"
+#include "widgets/qt_select_option.h"
+#include "widgets/qt_switch.h"
+#include "widgets/qt_switch_option.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "pixels.h"
-#include "qt_spinner_dots.h"
+#include "widgets/qt_spinner_dots.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "pixels.h"
-#include "qt_switch.h"
+#include "widgets/qt_switch.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "phone_sim.h"
 
-#include "socket_manager.h"
+#include "link/socket_manager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "phone_sim.h"
 
-#include "datagram.h"
-#include "socket_manager.h"
+#include "link/datagram.h"
+#include "link/socket_manager.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,17 +1,8 @@
 #include "gallery_look.h"
 
-#include <QDir>
-#include <QFile>
+#include "shell/style_sheet.h"
 
 namespace {
-
-bool read_text(const QString &path, QString *text) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    *text = QString::fromUtf8(file.readAll());
-    return true;
-}
 
 // Just enough to tell the looks apart when the real style sheets are missing.
 QString fallback_sheet(GalleryLook look) {
@@ -34,16 +25,9 @@ QString fallback_sheet(GalleryLook look) {
 } // namespace
 
 QString gallery_style_sheet(GalleryLook look, const QString &styles_dir, bool *from_files) {
-    const QDir dir(styles_dir);
-    const QString theme = look == GalleryLook::DARK ? QStringLiteral("dark-theme.qss")
-                                                    : QStringLiteral("light-theme.qss");
-    QString global;
-    QString themed;
-    if (!styles_dir.isEmpty() && read_text(dir.filePath(QStringLiteral("global.qss")), &global) &&
-        read_text(dir.filePath(theme), &themed)) {
-        *from_files = true;
-        return global + themed;
-    }
-    *from_files = false;
-    return fallback_sheet(look);
+    const std::optional<QString> sheet =
+        styles_dir.isEmpty() ? std::nullopt
+                             : compose_style_sheet(styles_dir, look == GalleryLook::DARK);
+    *from_files = sheet.has_value();
+    return sheet ? *sheet : fallback_sheet(look);
 }

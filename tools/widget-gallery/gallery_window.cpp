@@ -1,6 +1,6 @@
 #include "gallery_window.h"
 
-#include "widgets.h"
+#include "widgets/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

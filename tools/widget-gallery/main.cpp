@@ -1,8 +1,9 @@
 // Shows every widget of the kit. With --screenshot the window is saved as a PNG
 // once it has settled, and the program exits.
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 #include "gallery_window.h"
+#include "shell/resources.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
     QApplication::setStyle(QStringLiteral("fusion"));
     QApplication app(argc, argv);
+    register_resources();
     QFont font = QApplication::font();
     font.setWeight(QFont::Normal);
     font.setPointSize(10);

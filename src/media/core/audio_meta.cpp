@@ -1,4 +1,4 @@
-#include "audio_meta.h"
+#include "media/core/audio_meta.h"
 
 const AudioMeta::JsonField AudioMeta::JSON_FIELD_MAP[3] = {
     {&AudioMeta::song, "tr"},

@@ -1,7 +1,7 @@
-#include "base_audio_controller.h"
+#include "media/core/base_audio_controller.h"
 
-#include "prefs.h"
-#include "utils.h"
+#include "prefs/prefs.h"
+#include "prefs/utils.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 // with it. It is only ever held around field accesses: never while a signal is
 // emitted, a player is asked anything, or a virtual is called.
 
-#include "audio_command.h"
-#include "audio_meta.h"
-#include "audio_source.h"
+#include "media/core/audio_command.h"
+#include "media/core/audio_meta.h"
+#include "media/core/audio_source.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "linux_audio_controller.h"
+#include "media/linux/linux_audio_controller.h"
 
-#include "player_display_name.h"
+#include "media/linux/player_display_name.h"
 
 #include <gio/gio.h>
 #include <playerctl/playerctl.h>

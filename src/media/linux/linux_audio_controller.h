@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base_audio_controller.h"
-#include "mpris_meta.h"
-#include "thread_invoker.h"
+#include "media/core/base_audio_controller.h"
+#include "media/linux/mpris_meta.h"
+#include "media/linux/thread_invoker.h"
 
 #include <QHash>
 #include <QTimer>

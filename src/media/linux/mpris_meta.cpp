@@ -1,4 +1,4 @@
-#include "mpris_meta.h"
+#include "media/linux/mpris_meta.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio_meta.h"
+#include "media/core/audio_meta.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "player_display_name.h"
+#include "media/linux/player_display_name.h"
 
 #include <QChar>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "thread_invoker.h"
+#include "media/linux/thread_invoker.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "async_manager.h"
+#include "media/win/async_manager.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "completion.h"
-#include "task.h"
+#include "media/win/completion.h"
+#include "media/win/task.h"
 
 #include <chrono>
 #ifndef Q_MOC_RUN // this moc cannot parse <compare>, which <coroutine> pulls in

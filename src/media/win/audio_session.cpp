@@ -1,4 +1,4 @@
-#include "audio_session.h"
+#include "media/win/audio_session.h"
 
 AudioSession AudioSession::create(MediaPlayerPtr player, const MediaSession &session) {
     const PlaybackStatus status = session.playback_status();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base_audio_controller.h"
-#include "media_platform.h"
+#include "media/core/base_audio_controller.h"
+#include "media/win/media_platform.h"
 
 #include <optional>
 

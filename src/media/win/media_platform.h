@@ -1,6 +1,6 @@
 #pragma once
 
-#include "task.h"
+#include "media/win/task.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "one_shot_timers.h"
+#include "media/win/one_shot_timers.h"
 
 OneShotTimers::~OneShotTimers() {
     {

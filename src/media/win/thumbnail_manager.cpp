@@ -1,6 +1,6 @@
-#include "thumbnail_manager.h"
+#include "media/win/thumbnail_manager.h"
 
-#include "definitions.h"
+#include "prefs/definitions.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "async_manager.h"
-#include "media_platform.h"
+#include "media/win/async_manager.h"
+#include "media/win/media_platform.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "win_audio_controller.h"
+#include "media/win/win_audio_controller.h"
 
 #include <QDebug>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "async_manager.h"
-#include "audio_session.h"
-#include "base_audio_controller.h"
-#include "media_platform.h"
-#include "one_shot_timers.h"
-#include "thumbnail_manager.h"
+#include "media/win/async_manager.h"
+#include "media/win/audio_session.h"
+#include "media/core/base_audio_controller.h"
+#include "media/win/media_platform.h"
+#include "media/win/one_shot_timers.h"
+#include "media/win/thumbnail_manager.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,9 +1,9 @@
 // One Windows Runtime call per MediaPlatform operation, nothing more. Every
 // asynchronous operation is awaited through a Completion, so the task resumes
 // on the runner whichever thread the platform completes it on.
-#include "winrt_media_platform.h"
+#include "media/win/winrt_media_platform.h"
 
-#include "completion.h"
+#include "media/win/completion.h"
 
 #include <winrt/Windows.ApplicationModel.h>
 #include <winrt/Windows.Foundation.Collections.h>

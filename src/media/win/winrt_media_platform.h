@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media_platform.h"
+#include "media/win/media_platform.h"
 
 #include <memory>
 

@@ -1,0 +1,135 @@
+// The application object's shell duties: the style sheets and the icon theme
+// on every theme decision (keeping the old look when a style sheet is
+// missing), and bringing the main window forward for a second start.
+
+#include "app/app.h"
+#include "prefs/definitions.h"
+#include "shell/icon_manager.h"
+#include "shell/style_sheet.h"
+#include "shell_support.h"
+#include "shell/theme_manager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString read_style(const QString &name) {
+    QFile file(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString expected_sheet(bool dark) {
+    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
+        .value_or(QString());
+}
+
+} // namespace
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _config;
+    std::unique_ptr<TaveloriumApp> _tavelorium;
+
+private Q_SLOTS:
+    void initTestCase() {
+        shell::use_private_config(_config);
+        prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
+        static int argc = 1;
+        static char name[] = "tst_app_shell";
+        static char *argv[] = {name, nullptr};
+        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+    }
+
+    void cleanupTestCase() { _tavelorium.reset(); }
+
+    void applied_at_construction() {
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
+    }
+
+    void follows_each_decision() {
+        prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
+
+        // With "system" the platform decides: the palette here is light.
+        prefs().set(PrefsKey::THEME, QStringLiteral("system"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(20, 20, 20));
+        dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+        QApplication::setPalette(dark);
+        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+    }
+
+    void missing_style_sheet_keeps_the_current_look() {
+        prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
+        theme_manager().trigger();
+        const QString before = qApp->styleSheet();
+        QCOMPARE(before, expected_sheet(true));
+
+        // An assets folder without the light sheet.
+        QTemporaryDir src;
+        QVERIFY(QDir().mkpath(src.filePath(QStringLiteral("assets/styles"))));
+        for (const char *name : {"global.qss", "dark-theme.qss"}) {
+            QVERIFY(QFile::copy(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles/") + name),
+                                src.filePath(QStringLiteral("assets/styles/") + name)));
+        }
+        const QByteArray old_src = qgetenv("TAVELORIUM_SRC_DIR");
+        qputenv("TAVELORIUM_SRC_DIR", src.path().toUtf8());
+
+        prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("style sheets missing")));
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), before);
+        QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+
+        qputenv("TAVELORIUM_SRC_DIR", old_src);
+        theme_manager().trigger();
+        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+    }
+
+    void activate_without_main_window_does_nothing() {
+        QVERIFY(!_tavelorium->main_window);
+        _tavelorium->activate();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void activate_brings_the_main_window_forward() {
+        QMainWindow window;
+        _tavelorium->main_window = &window;
+        window.showMinimized();
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+
+        _tavelorium->activate();
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Only for a moment, and the window stays shown afterwards.
+        QTRY_VERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(window.isVisible());
+        _tavelorium->main_window = nullptr;
+    }
+};
+
+QTEST_MAIN(TestAppShell)
+#include "tst_app_shell.moc"

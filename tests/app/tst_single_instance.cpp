@@ -1,0 +1,221 @@
+// The single-instance guard with real local sockets, and the real application
+// binary as the second (and first) start.
+
+#include "shell_support.h"
+#include "app/single_instance.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#ifndef TAV_SECOND_START_LIMIT_MS
+#define TAV_SECOND_START_LIMIT_MS 1000
+#endif
+
+namespace {
+
+// Connects from another thread (the guard blocks the GUI thread while it
+// reads) and writes the chunks with a short pause between them.
+void send_from_thread(const QString &name, const QList<QByteArray> &chunks) {
+    std::atomic<bool> done{false};
+    std::thread client([&name, &chunks, &done] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(1000)) {
+            for (const QByteArray &chunk : chunks) {
+                socket.write(chunk);
+                socket.waitForBytesWritten(1000);
+                QThread::msleep(30);
+            }
+            socket.disconnectFromServer();
+        }
+        done = true;
+    });
+    // Meanwhile the guard takes the connection on this thread.
+    const QDeadlineTimer deadline(3000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    client.join();
+}
+
+QProcessEnvironment app_environment(const QString &config_home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelorium.app.info=true"));
+    return env;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _runtime;
+    QTemporaryDir _config;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_runtime.isValid());
+        QVERIFY(_config.isValid());
+        // The guard's socket goes into the runtime folder; a private one keeps
+        // this test apart from anything else on the machine.
+        QFile::setPermissions(_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", _runtime.path().toUtf8());
+        QCOMPARE(SingleInstance::server_name(),
+                 QDir(_runtime.path()).filePath(QStringLiteral("tavelorium-connect")));
+    }
+
+    void first_start_listens_privately() {
+        SingleInstance first;
+        QVERIFY(!first.is_running);
+        QVERIFY(first.server);
+        QVERIFY(first.server->isListening());
+
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(SingleInstance::server_name()).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_uid, ::getuid());
+        // Nobody but the owner may connect.
+        QCOMPARE(info.st_mode & 077, 0u);
+    }
+
+    void second_start_of_the_app_activates_the_first() {
+        SingleInstance first;
+        QVERIFY(first.server && first.server->isListening());
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+
+        // The real program, with auto-connect on (the default): its link is
+        // running when the guard sends it away.
+        QProcess second;
+        second.setProcessEnvironment(app_environment(_config.path()));
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy finished(&second, &QProcess::finished);
+        QElapsedTimer clock;
+        clock.start();
+        second.start(shell::app_binary(), {});
+        QVERIFY2(second.waitForStarted(5000), qPrintable(second.errorString()));
+        QVERIFY2(finished.wait(TAV_SECOND_START_LIMIT_MS + 4000), second.readAll().constData());
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(elapsed < TAV_SECOND_START_LIMIT_MS,
+                 qPrintable(QStringLiteral("second start took %1 ms").arg(elapsed)));
+
+        QTRY_COMPARE(activated.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void client_message_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<int>("activations");
+        QTest::newRow("activate") << QList<QByteArray>{"activate"} << 1;
+        QTest::newRow("activate in pieces") << QList<QByteArray>{"act", "ivate"} << 1;
+        QTest::newRow("hello") << QList<QByteArray>{"hello"} << 0;
+        QTest::newRow("nothing") << QList<QByteArray>{} << 0;
+        QTest::newRow("empty write") << QList<QByteArray>{""} << 0;
+        QTest::newRow("trailing newline") << QList<QByteArray>{"activate\n"} << 0;
+        QTest::newRow("longer word") << QList<QByteArray>{"activated"} << 0;
+        QTest::newRow("upper case") << QList<QByteArray>{"ACTIVATE"} << 0;
+        QTest::newRow("not utf-8") << QList<QByteArray>{"\xff\xfe\xfd"} << 0;
+    }
+
+    void client_message() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(int, activations);
+
+        SingleInstance first;
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        send_from_thread(SingleInstance::server_name(), chunks);
+        QTest::qWait(300);
+        QCOMPARE(activated.count(), activations);
+
+        // The server still serves the next start.
+        send_from_thread(SingleInstance::server_name(), {"activate"});
+        QTRY_COMPARE(activated.count(), activations + 1);
+    }
+
+    void stale_socket_file_does_not_block_the_next_start() {
+        // What a crashed instance leaves behind: a socket file nobody listens on.
+        const QByteArray path = QFile::encodeName(SingleInstance::server_name());
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+        QVERIFY(QFileInfo::exists(QString::fromLocal8Bit(path)));
+
+        SingleInstance next;
+        QVERIFY(!next.is_running);
+        QVERIFY(next.server && next.server->isListening());
+        QSignalSpy activated(&next, &SingleInstance::activateRequested);
+        send_from_thread(SingleInstance::server_name(), {"activate"});
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    void later_instance_reports_running() {
+        SingleInstance first;
+        SingleInstance second;
+        QVERIFY(!first.is_running);
+        QVERIFY(second.is_running);
+        QVERIFY(!second.server);
+        // The second instance wrote its word before it returned.
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    void two_app_processes() {
+        // The first start's main wiring takes the activation to the
+        // application object, which logs it.
+        QTemporaryDir config;
+        QProcess first;
+        first.setProcessEnvironment(app_environment(config.path()));
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(shell::app_binary(), {});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::server_name()), 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(app_environment(config.path()));
+        second.start(shell::app_binary(), {});
+        QVERIFY(second.waitForFinished(TAV_SECOND_START_LIMIT_MS + 4000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += first.readAll()).contains("activation requested"), 5000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        log += first.readAll();
+        QCOMPARE(log.count("activation requested"), 1);
+        // A clean exit removes the socket file.
+        QVERIFY(!QFileInfo::exists(SingleInstance::server_name()));
+    }
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_single_instance.moc"

@@ -1,0 +1,146 @@
+// The tray's two-preference table, followed live, and its menu.
+
+#include "app/app.h"
+#include "shell_support.h"
+#include "app/tray_manager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using OptText = std::optional<QString>;
+
+// Runs the application's event loop with one window shown and closed; the
+// result tells whether closing the last window ended the loop.
+bool closing_last_window_quits(TaveloriumApp &tavelorium) {
+    QWidget window;
+    window.show();
+    QTimer close_it;
+    close_it.setSingleShot(true);
+    QObject::connect(&close_it, &QTimer::timeout, &window, &QWidget::close);
+    QTimer give_up;
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+    close_it.start(0);
+    give_up.start(500);
+    return tavelorium.run() != 42;
+}
+
+} // namespace
+
+class TestTrayManager : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _config;
+    QTemporaryDir _stores;
+    std::unique_ptr<TaveloriumApp> _tavelorium;
+
+private Q_SLOTS:
+    void initTestCase() {
+        shell::use_private_config(_config);
+        prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
+        static int argc = 1;
+        static char name[] = "tst_tray_manager";
+        static char *argv[] = {name, nullptr};
+        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+    }
+
+    void cleanupTestCase() { _tavelorium.reset(); }
+
+    void table_data() {
+        QTest::addColumn<OptText>("show_tray");
+        QTest::addColumn<OptText>("hide_on_close");
+        QTest::addColumn<bool>("icon_shown");
+        QTest::addColumn<bool>("close_quits");
+
+        QTest::newRow("nothing stored") << OptText{} << OptText{} << false << true;
+        QTest::newRow("tray off, hide on") << OptText("0") << OptText("1") << false << true;
+        QTest::newRow("tray on") << OptText("1") << OptText{} << true << true;
+        QTest::newRow("tray on, hide off") << OptText("1") << OptText("0") << true << true;
+        QTest::newRow("tray on, hide on") << OptText("1") << OptText("1") << true << false;
+        QTest::newRow("empty texts count as on") << OptText("") << OptText("") << true << false;
+    }
+
+    void table() {
+        QFETCH(OptText, show_tray);
+        QFETCH(OptText, hide_on_close);
+        QFETCH(bool, icon_shown);
+        QFETCH(bool, close_quits);
+
+        Prefs store(_stores.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".ini"));
+        if (show_tray)
+            store.set(PrefsKey::SHOW_TRAY, *show_tray);
+        if (hide_on_close)
+            store.set(PrefsKey::HIDE_ON_CLOSE, *hide_on_close);
+
+        TrayManager tray(*_tavelorium, store);
+        QCOMPARE(tray.tray->isVisible(), icon_shown);
+        QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
+        QCOMPARE(closing_last_window_quits(*_tavelorium), close_quits);
+    }
+
+    void follows_the_settings_at_once() {
+        Prefs store(_stores.filePath(QStringLiteral("live.ini")));
+        TrayManager tray(*_tavelorium, store);
+        QVERIFY(!tray.tray->isVisible());
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+
+        store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
+        // Hiding on close needs the tray icon.
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+
+        store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        QVERIFY(tray.tray->isVisible());
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        QVERIFY(!closing_last_window_quits(*_tavelorium));
+
+        store.set(PrefsKey::SHOW_TRAY, QStringLiteral("0"));
+        QVERIFY(!tray.tray->isVisible());
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(closing_last_window_quits(*_tavelorium));
+
+        // Other keys leave the decision alone.
+        QApplication::setQuitOnLastWindowClosed(false);
+        store.set(PrefsKey::THEME, QStringLiteral("dark"));
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("0"));
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+    }
+
+    void menu_entries() {
+        TrayManager tray(*_tavelorium);
+        QCOMPARE(tray.tray->contextMenu(), tray.context_menu.get());
+        const QList<QAction *> actions = tray.context_menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0], tray.action_show_app);
+        QCOMPARE(actions[1], tray.action_mini_player);
+        QCOMPARE(actions[2], tray.action_exit);
+        QCOMPARE(tray.action_show_app->text(), QStringLiteral("Show Tavelorium"));
+        QCOMPARE(tray.action_mini_player->text(), QStringLiteral("Mini Player Mode"));
+        QCOMPARE(tray.action_exit->text(), QStringLiteral("Exit"));
+        QVERIFY(!tray.tray->icon().isNull());
+    }
+
+    void exit_entry_ends_the_event_loop() {
+        TrayManager tray(*_tavelorium);
+        QTimer::singleShot(0, tray.action_exit, &QAction::trigger);
+        QTimer give_up;
+        give_up.setSingleShot(true);
+        QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+        give_up.start(2000);
+        QCOMPARE(_tavelorium->run(), 0);
+    }
+};
+
+QTEST_MAIN(TestTrayManager)
+#include "tst_tray_manager.moc"

@@ -1,0 +1,250 @@
+#include "media/audio_controller.h"
+#include "mpv_tools.h"
+#include "prefs/prefs.h"
+
+#include <playerctl/playerctl.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <thread>
+
+using namespace mpv_tools;
+
+namespace {
+
+// "meta Alpha playing cover.png" / "meta none"
+QString meta_text(const OptionalAudioMeta &m) {
+    if (!m)
+        return QStringLiteral("meta none");
+    QString out = QStringLiteral("meta ") + m->song.value_or(QStringLiteral("?"));
+    if (m->playing)
+        out += *m->playing ? QStringLiteral(" playing") : QStringLiteral(" paused");
+    if (has_text(m->cover_file))
+        out += u' ' + QFileInfo(*m->cover_file).fileName();
+    return out;
+}
+
+QString source_text(const AudioSource &s, AudioSource::Action action) {
+    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
+    return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "") +
+           (s.disallowed ? "!" : "");
+}
+
+// The instance names libplayerctl's manager lists, in its order.
+QStringList manager_player_names() {
+    PlayerctlPlayerManager *manager = playerctl_player_manager_new(nullptr);
+    QStringList out;
+    GList *names = nullptr;
+    g_object_get(manager, "player-names", &names, nullptr);
+    for (GList *l = names; l; l = l->next)
+        out << QString::fromUtf8(static_cast<PlayerctlPlayerName *>(l->data)->instance);
+    g_object_unref(manager);
+    return out;
+}
+
+} // namespace
+
+class TestLinuxAudioController : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    QString _alpha, _alpha2, _beta;
+    std::unique_ptr<Prefs> _prefs;
+    std::unique_ptr<LinuxAudioController> _ctl;
+    QStringList _log;
+
+    void make_controller(const QString &mode = QStringLiteral("1")) {
+        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
+        _prefs->set(PrefsKey::SOURCES_MODE, mode);
+        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
+        _ctl = std::make_unique<LinuxAudioController>(*_prefs);
+        connect(_ctl.get(), &BaseAudioController::source_changed, this,
+                [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
+        connect(_ctl.get(), &BaseAudioController::meta_changed, this,
+                [this](const OptionalAudioMeta &m) { _log << meta_text(m); });
+    }
+
+    bool wait_log(const QString &entry, int timeout_ms = 8000) {
+        QDeadlineTimer deadline(timeout_ms);
+        while (!_log.contains(entry) && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (!_log.contains(entry))
+            qWarning().noquote() << "waited for" << entry << "log:" << _log;
+        return _log.contains(entry);
+    }
+
+    QString status_of(const Mpv &mpv) { return player_states().value(mpv.instance).status; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!tools_present())
+            QSKIP("needs mpv, mpv-mpris, ffmpeg and playerctl");
+        QVERIFY(_dir.isValid());
+        QDir().mkpath(_dir.filePath("a"));
+        QDir().mkpath(_dir.filePath("b"));
+        _alpha = _dir.filePath("a/alpha.mp3");
+        _alpha2 = _dir.filePath("a/alpha2.mp3");
+        _beta = _dir.filePath("b/beta.mp3");
+        QVERIFY(make_track(_alpha, "Alpha", "Artist A"));
+        QVERIFY(make_track(_alpha2, "Alpha Two", "Artist A"));
+        QVERIFY(make_track(_beta, "Beta", "Artist B"));
+        QVERIFY(make_cover(_dir.filePath("a/cover.png")));
+    }
+
+    void cleanup() {
+        _ctl.reset();
+        _log.clear();
+    }
+
+    void player_found_after_start() {
+        make_controller();
+        QVERIFY(!_ctl->start());
+        Mpv mpv;
+        QVERIFY(mpv.start({_alpha}, "Alpha"));
+        QVERIFY(wait_log("ADDED mpv"));
+        QVERIFY(wait_log("CHANGED mpv*"));
+        // mpv publishes the tags shortly after it starts playing the file.
+        QVERIFY(wait_log("meta Alpha cover.png"));
+        QCOMPARE(_log.indexOf("ADDED mpv"), 0);
+        const OptionalAudioMeta meta = _ctl->get_meta_data();
+        QVERIFY(meta);
+        QCOMPARE(meta->artist, QStringLiteral("Artist A"));
+        QCOMPARE(meta->cover_file, _dir.filePath("a/cover.png"));
+        QCOMPARE(meta->playing, true);
+    }
+
+    void two_players_at_start() {
+        Mpv a, b;
+        QVERIFY(a.start({_alpha}, "Alpha"));
+        QVERIFY(b.start({_beta}, "Beta"));
+        const QStringList order = manager_player_names();
+        QCOMPARE(order.size(), 2);
+        const QString first_title = player_states().value(order.first()).title;
+
+        make_controller();
+        QVERIFY(_ctl->start());
+        QTest::qWait(300);
+        // No rows at start; exactly the first player in the manager's order is made active.
+        QCOMPARE(_log.filter("ADDED").size(), 0);
+        QCOMPARE(_log.filter("CHANGED").size(), 1);
+        QCOMPARE(_log.first(), "CHANGED mpv*");
+        QVERIFY(_log.at(1).startsWith("meta " + first_title));
+
+        _log.clear();
+        _ctl->emit_current_sources();
+        QCOMPARE(_log.size(), 2);
+        QCOMPARE(QSet<QString>(_log.begin(), _log.end()),
+                 (QSet<QString>{"ADDED mpv*", "ADDED mpv"}));
+
+        // Both instances share one identifier; picking it activates the first
+        // in the list the rows came in, which need not be the active one.
+        const bool active_listed_first = _log.first() == "ADDED mpv*";
+        const QString other_title = player_states().value(order.last()).title;
+        _log.clear();
+        QVERIFY(_ctl->set_active_player_by_name("mpv"));
+        QCOMPARE(_ctl->get_meta_data()->song, active_listed_first ? first_title : other_title);
+        QCOMPARE(_log.size(), active_listed_first ? 0 : 2);
+    }
+
+    void play_pause_and_track_change() {
+        Mpv mpv;
+        QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
+        make_controller();
+        QVERIFY(_ctl->start());
+        QVERIFY(wait_log("meta Alpha playing cover.png"));
+
+        _log.clear();
+        playerctl({"-p", mpv.instance, "pause"});
+        QVERIFY(wait_log("meta Alpha paused cover.png"));
+        playerctl({"-p", mpv.instance, "play"});
+        QVERIFY(wait_log("meta Alpha playing cover.png"));
+
+        // A new track: its record comes without a play state.
+        _log.clear();
+        playerctl({"-p", mpv.instance, "next"});
+        QVERIFY(wait_log("meta Alpha Two cover.png"));
+    }
+
+    void commands_from_another_thread() {
+        Mpv mpv;
+        QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
+        make_controller();
+        QVERIFY(_ctl->start());
+        QVERIFY(wait_log("meta Alpha playing cover.png"));
+
+        // The listener thread's view: it waits while this thread serves it.
+        auto from_thread = [this](auto call) {
+            std::atomic<bool> done{false};
+            std::jthread t([&] {
+                call();
+                done = true;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(done.load(), 5000);
+        };
+        bool ok = false;
+        from_thread([&] { ok = _ctl->exec_command(AudioCommand::PLAY_PAUSE); });
+        QVERIFY(ok);
+        QTRY_COMPARE_WITH_TIMEOUT(status_of(mpv), "Paused", 5000);
+        QVERIFY(wait_log("meta Alpha paused cover.png"));
+
+        from_thread([&] { ok = _ctl->exec_command(AudioCommand::NEXT_SONG); });
+        QVERIFY(ok);
+        QTRY_COMPARE_WITH_TIMEOUT(player_states().value(mpv.instance).title, "Alpha Two", 5000);
+        QVERIFY(wait_log("meta Alpha Two cover.png"));
+
+        // The record once more, now with the play state, and nothing else. It
+        // is sent from this thread, in line with the players' own events, so it
+        // cannot overtake a newer one.
+        _log.clear();
+        QThread *sent_on = nullptr;
+        QObject scope; // ends the connection with this function
+        connect(
+            _ctl.get(), &BaseAudioController::meta_changed, &scope,
+            [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
+        from_thread([&] { _ctl->trigger_data_signal(); });
+        QCOMPARE(sent_on, QThread::currentThread());
+        QVERIFY(wait_log("meta Alpha Two paused cover.png"));
+        QCOMPARE(_log, QStringList{"meta Alpha Two paused cover.png"});
+    }
+
+    void active_player_quits_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("other_takes_over");
+        QTest::newRow("auto") << "1" << true;
+        QTest::newRow("autoselect") << "2" << true;
+        QTest::newRow("wait") << "3" << false;
+    }
+
+    void active_player_quits() {
+        QFETCH(QString, mode);
+        QFETCH(bool, other_takes_over);
+        Mpv alpha, beta;
+        QVERIFY(alpha.start({_alpha}, "Alpha"));
+        QVERIFY(beta.start({_beta}, "Beta"));
+        const QStringList order = manager_player_names();
+        QCOMPARE(order.size(), 2);
+        Mpv &first = order.first() == alpha.instance ? alpha : beta;
+        const QString other_meta =
+            &first == &alpha ? "meta Beta playing" : "meta Alpha playing cover.png";
+
+        make_controller(mode);
+        QVERIFY(_ctl->start());
+        QVERIFY(_log.contains("CHANGED mpv*"));
+        _log.clear();
+        first.stop();
+        QVERIFY(wait_log("REMOVED mpv*"));
+        if (other_takes_over) {
+            QVERIFY(wait_log(other_meta));
+            QCOMPARE(_log.mid(0, 3), (QStringList{"REMOVED mpv*", "CHANGED mpv*", other_meta}));
+        } else {
+            QVERIFY(wait_log("meta none"));
+            QCOMPARE(_log, (QStringList{"REMOVED mpv*", "meta none"}));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxAudioController)
+#include "tst_linux_audio_controller.moc"
