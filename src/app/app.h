@@ -3,6 +3,7 @@
 #include "capture/audio_capture.h"
 #include "media/audio_controller.h"
 #include "link/socket_manager.h"
+#include "ui/gui_application.h"
 
 #include <QApplication>
 #include <QObject>
@@ -15,25 +16,31 @@ class QMainWindow;
 // Owns the Qt application and everything the desktop side of the link needs,
 // and routes between them: frames and metadata to the phone, the phone's
 // commands to the players and the capture, link states to the capture.
-class TaveloriumApp {
+class TaveloriumApp final : public IGuiApplication {
 public:
     // Reuses an existing QApplication (tests create their own) or makes one.
     TaveloriumApp(int &argc, char **argv);
-    ~TaveloriumApp();
-
-    TaveloriumApp(const TaveloriumApp &) = delete;
-    TaveloriumApp &operator=(const TaveloriumApp &) = delete;
+    ~TaveloriumApp() override;
 
     int run();
-    void quit();
 
-    // Window operations used by the tray and the single-instance guard. The
-    // windows themselves are not built yet: until then these do nothing
+    // IGuiApplication
+    SocketManager &socket_manager() override { return *socket; }
+    BaseAudioCapture &capture() override { return *audio_capture; }
+    BaseAudioController &controller() override { return *audio_controller; }
+    AudioPlayer *player() const override { return nullptr; }
+    MiniPlayerWindow *mini_player() const override { return nullptr; }
+    // The windows themselves are not built yet: until then these do nothing
     // beyond what is noted.
-    void show_main_window();
-    void hide_main_window();
-    void open_mini_player();
-    void toggle_mini_player();
+    void show_main_window() override;
+    void hide_main_window() override;
+    void install_audio_player() override {}
+    void destroy_audio_player() override {}
+    void open_mini_player() override;
+    void toggle_mini_player() override;
+    void on_mini_player_closed(bool) override {}
+    void quit() override;
+
     // Brings the main window to the front; nothing while there is none.
     void activate();
     // Applies the global and the theme's style sheet and the themed icons.

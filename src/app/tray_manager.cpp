@@ -1,6 +1,6 @@
 #include "app/tray_manager.h"
 
-#include "app/app.h"
+#include "ui/gui_application.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 
@@ -12,9 +12,9 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-TrayManager::TrayManager(TaveloriumApp &tavelorium) : TrayManager(tavelorium, prefs()) {}
+TrayManager::TrayManager(IGuiApplication &tavelorium) : TrayManager(tavelorium, prefs()) {}
 
-TrayManager::TrayManager(TaveloriumApp &tavelorium, Prefs &store) : app(tavelorium), _prefs(store) {
+TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store) : app(tavelorium), _prefs(store) {
     const QString icon_file = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
     tray = std::make_unique<QSystemTrayIcon>();
     if (QFileInfo::exists(icon_file))

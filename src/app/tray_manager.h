@@ -9,7 +9,7 @@ struct PrefsOption;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
-class TaveloriumApp;
+class IGuiApplication;
 
 // The tray icon with its menu, and the decision whether closing the last
 // window quits or leaves the application running in the tray. The menu texts
@@ -17,8 +17,8 @@ class TaveloriumApp;
 class TrayManager {
     Q_DECLARE_TR_FUNCTIONS(TrayManager)
 public:
-    explicit TrayManager(TaveloriumApp &app);
-    TrayManager(TaveloriumApp &app, Prefs &store);
+    explicit TrayManager(IGuiApplication &app);
+    TrayManager(IGuiApplication &app, Prefs &store);
     ~TrayManager();
 
     TrayManager(const TrayManager &) = delete;
@@ -29,7 +29,7 @@ public:
     void refresh();
     void on_prefs_change(const PrefsOption &option);
 
-    TaveloriumApp &app;
+    IGuiApplication &app;
     // Declared before the icon, which refers to it, so it is destroyed after.
     std::unique_ptr<QMenu> context_menu;
     std::unique_ptr<QSystemTrayIcon> tray;
