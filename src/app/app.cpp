@@ -63,11 +63,14 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
                      [this](bool dark) { set_theme(dark); });
     theme_manager().trigger();
 
-    // A logout, Ctrl+C or `kill` ends the loop like the Exit entry, so the
-    // link and the capture are stopped before the process goes.
+    // A logout, Ctrl+C or `kill` ends the loop like the Exit entry. The link
+    // and the capture stop at once: a session that is ending may not give the
+    // loop another turn.
     _exit_signals = std::make_unique<ExitSignals>();
-    QObject::connect(_exit_signals.get(), &ExitSignals::requested, _context.get(),
-                     [this] { quit(); });
+    QObject::connect(_exit_signals.get(), &ExitSignals::requested, _context.get(), [this] {
+        on_app_exit();
+        quit();
+    });
 
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
