@@ -1,5 +1,7 @@
 #include "shell/color_scheme.h"
 
+#include "shell/appearance_portal.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -16,11 +18,24 @@ ColorScheme scheme_of(const QPalette &palette) {
 } // namespace
 
 ColorSchemeWatcher::ColorSchemeWatcher(QObject *parent) : QObject(parent) {
-    _last = scheme_of(QGuiApplication::palette());
+    _palette = scheme_of(QGuiApplication::palette());
+    _last = _palette;
     // The application object receives ApplicationPaletteChange whenever the
     // platform theme (or anyone) replaces the application palette.
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
+    // The portal answers later, if at all; until then the palette decides.
+    _portal = new AppearancePortal(this);
+    connect(_portal, &AppearancePortal::colorSchemeChanged, this, [this] { _update(); });
+}
+
+void ColorSchemeWatcher::_update() {
+    const ColorScheme stated = _portal ? _portal->color_scheme() : ColorScheme::Unknown;
+    const ColorScheme scheme = stated != ColorScheme::Unknown ? stated : _palette;
+    if (scheme == _last)
+        return;
+    _last = scheme;
+    Q_EMIT colorSchemeChanged(scheme);
 }
 
 ColorScheme ColorSchemeWatcher::color_scheme() const {
@@ -30,11 +45,8 @@ ColorScheme ColorSchemeWatcher::color_scheme() const {
 bool ColorSchemeWatcher::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::ApplicationPaletteChange &&
         watched == QCoreApplication::instance()) {
-        const ColorScheme scheme = scheme_of(QGuiApplication::palette());
-        if (scheme != _last) {
-            _last = scheme;
-            Q_EMIT colorSchemeChanged(scheme);
-        }
+        _palette = scheme_of(QGuiApplication::palette());
+        _update();
     }
     return QObject::eventFilter(watched, event);
 }
