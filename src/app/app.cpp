@@ -9,6 +9,8 @@
 #include "prefs/prefs.h"
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
+#include "player/audio_player.h"
+#include "ui/mini_player_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,17 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
 TaveloriumApp::~TaveloriumApp() {
     on_app_exit();
+    // The windows go before the controller the player commands.
+    delete mini_player_window.data();
+    delete audio_player.data();
+}
+
+AudioPlayer *TaveloriumApp::player() const {
+    return audio_player;
+}
+
+MiniPlayerWindow *TaveloriumApp::mini_player() const {
+    return mini_player_window;
 }
 
 int TaveloriumApp::run() {
@@ -132,8 +145,42 @@ void TaveloriumApp::hide_main_window() {
         main_window->hide();
 }
 
+void TaveloriumApp::install_audio_player() {
+    if (!audio_player)
+        audio_player = new AudioPlayer(*audio_controller);
+}
+
+void TaveloriumApp::destroy_audio_player() {
+    if (!audio_player)
+        return;
+    audio_player->setParent(nullptr);
+    audio_player->deleteLater();
+    audio_player = nullptr;
+}
+
 void TaveloriumApp::open_mini_player() {
     hide_main_window();
+    if (mini_player_window) {
+        mini_player_window->show();
+        return;
+    }
+    install_audio_player();
+    mini_player_window = new MiniPlayerWindow(
+        audio_player, [this](bool window_close_only) { on_mini_player_closed(window_close_only); });
+    mini_player_window->show();
+    audio_player->on_show();
+}
+
+void TaveloriumApp::on_mini_player_closed(bool window_close_only) {
+    if (!window_close_only)
+        return;
+    show_main_window();
+    // Until the main window has a player area to take it back into, the
+    // player is released with the mini player.
+    destroy_audio_player();
+    // Called from the window's own close handling: released once it is done.
+    mini_player_window->deleteLater();
+    mini_player_window = nullptr;
 }
 
 void TaveloriumApp::toggle_mini_player() {
@@ -222,11 +269,18 @@ void TaveloriumApp::on_audio_capture_data(const SpectrumFrame &frame) {
 }
 
 void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
-    if (!meta)
+    if (meta) {
+        if (has_text(meta->cover_file))
+            socket->send_cover_file(*meta->cover_file);
+        socket->send_typed(SocketManager::META, meta->to_bytes());
+    }
+    if (!audio_player)
         return;
-    if (has_text(meta->cover_file))
-        socket->send_cover_file(*meta->cover_file);
-    socket->send_typed(SocketManager::META, meta->to_bytes());
+    const bool main_hidden =
+        !main_window || !main_window->isVisible() || main_window->isMinimized();
+    if (main_hidden && !mini_player_window)
+        return;
+    audio_player->set_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {
