@@ -34,7 +34,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
     packages+=(
-        mpv mpv-mpris playerctl ffmpeg sox python3 appstream
+        mpv mpv-mpris playerctl ffmpeg sox python3 python3-gi appstream
         clang libclang-rt-14-dev
     )
 fi
