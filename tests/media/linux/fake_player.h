@@ -15,7 +15,13 @@ public:
 
     // Starts the player as org.mpris.MediaPlayer2.<name> and waits until it
     // owns the name.
-    bool start(const QString &name, const QStringList &options = {}) {
+    bool start(const QString &name, const QStringList &options = {},
+               const QString &bus_address = {}) {
+        if (!bus_address.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_address);
+            _process.setProcessEnvironment(env);
+        }
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.start(QStringLiteral(TAV_SYSTEM_PYTHON),
                        QStringList{QStringLiteral(TAV_FAKE_PLAYER), name} + options);
