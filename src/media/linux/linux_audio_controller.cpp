@@ -242,8 +242,9 @@ void LinuxAudioController::_take_over() {
     auto batch = std::make_shared<TakeOver>();
     for (GList *l = names; l; l = l->next) {
         auto *name = static_cast<PlayerctlPlayerName *>(l->data);
-        // One that appeared since construction has been taken care of.
-        if (!_is_managed(QString::fromUtf8(name->instance)))
+        // One that appeared since construction is taken care of already.
+        const QString instance = QString::fromUtf8(name->instance);
+        if (!_is_managed(instance) && !_looking.contains(instance))
             batch->names.push_back(playerctl_player_name_copy(name));
     }
     batch->answered.assign(batch->names.size(), -1);
@@ -287,19 +288,23 @@ void LinuxAudioController::_first_look(PlayerctlPlayerName *name,
         then(false);
         return;
     }
-    const QString bus_name = mpris_bus_name(QString::fromUtf8(name->instance));
+    const QString instance = QString::fromUtf8(name->instance);
+    const QString bus_name = mpris_bus_name(instance);
+    _looking.insert(instance);
     _thread->begin_call();
-    read_mpris_metadata_async(
-        bus, bus_name, _shared->options.call_timeout_ms, _shared->cancellable,
-        [this, bus_name, then = std::move(then)](VariantPtr metadata, const QString &error) {
-            _thread->end_call();
-            if (_stopped)
-                return;
-            if (!metadata)
-                qCWarning(lcMedia).noquote()
-                    << "Media player" << bus_name << "does not answer; not followed:" << error;
-            then(metadata != nullptr);
-        });
+    read_mpris_metadata_async(bus, bus_name, _shared->options.call_timeout_ms, _shared->cancellable,
+                              [this, instance, bus_name,
+                               then = std::move(then)](VariantPtr metadata, const QString &error) {
+                                  _thread->end_call();
+                                  if (_stopped)
+                                      return;
+                                  _looking.remove(instance);
+                                  if (!metadata)
+                                      qCWarning(lcMedia).noquote()
+                                          << "Media player" << bus_name
+                                          << "does not answer; not followed:" << error;
+                                  then(metadata != nullptr);
+                              });
 }
 
 bool LinuxAudioController::_is_managed(const QString &instance) const {

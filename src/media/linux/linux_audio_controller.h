@@ -5,6 +5,7 @@
 #include "media/linux/mpris_meta.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -94,6 +95,8 @@ private:
     PlayerctlPlayerManager *_manager = nullptr;
     GDBusConnection *_system_bus = nullptr;
     QHash<PlayerctlPlayer *, std::shared_ptr<Player>> _managed;
+    // Instances whose first look is still out.
+    QSet<QString> _looking;
     bool _stopped = false;
     // Set while constructing, read-only afterwards.
     bool _names_at_construction = false;

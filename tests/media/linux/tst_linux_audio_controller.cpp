@@ -274,12 +274,15 @@ private Q_SLOTS:
         _log.clear();
         first.stop();
         QVERIFY(wait_log("REMOVED mpv*"));
+        // Records the quitting player sent just before may still come first.
+        const auto from_removal = [this] { return _log.mid(_log.indexOf("REMOVED mpv*")); };
         if (other_takes_over) {
             QVERIFY(wait_log(other_meta));
-            QCOMPARE(_log.mid(0, 3), (QStringList{"REMOVED mpv*", "CHANGED mpv*", other_meta}));
+            QCOMPARE(from_removal().mid(0, 3),
+                     (QStringList{"REMOVED mpv*", "CHANGED mpv*", other_meta}));
         } else {
             QVERIFY(wait_log("meta none"));
-            QCOMPARE(_log, (QStringList{"REMOVED mpv*", "meta none"}));
+            QCOMPARE(from_removal(), (QStringList{"REMOVED mpv*", "meta none"}));
         }
     }
 };
