@@ -250,6 +250,34 @@ private Q_SLOTS:
         QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
     }
 
+    // Art embedded in the address itself, as newer mpv-mpris releases send
+    // it: the image reaches the phone as a cover file.
+    void embedded_cover() {
+        const QByteArray cover = random_bytes(3000);
+        FakePlayer player;
+        QVERIFY(player.start(
+            QStringLiteral("embedder"),
+            {"--title", "Inline", "--art-url",
+             QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(cover.toBase64())},
+            bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
+        QVERIFY2(done.size() == 1, qPrintable(app.lines().join(u'\n')));
+        QVERIFY(done.first().contains(
+            QStringLiteral("count=3 bytes=3000 md5=") +
+            QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
+        // No address of its own for the phone to fetch.
+        const QStringList metas =
+            phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Inline")"));
+        QVERIFY(!metas.isEmpty());
+        QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
+    }
+
     // A player stopped dead (SIGSTOP: still on the bus, answering nothing):
     // the phone's commands are answered at once, also those for the player,
     // and the app still quits promptly.
