@@ -34,7 +34,7 @@ packages=(
 )
 if [ "$mode" = test ]; then
     packages+=(
-        mpv mpv-mpris playerctl ffmpeg sox python3 appstream desktop-file-utils
+        mpv mpv-mpris playerctl ffmpeg sox python3 python3-gi appstream desktop-file-utils
         clang libclang-rt-14-dev
     )
 fi

@@ -220,13 +220,17 @@ bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
     // Runs on the link's listener thread; its result decides the PONG.
     qCInfo(lcApp) << "command" << type << payload.toHex();
     switch (type) {
-    // A player call that fails drops the command: no PONG.
+    // The PONG says the command arrived, not that the player obeyed: a
+    // player's refusal is logged by the controller.
     case SocketManager::COMMAND_PLAY:
-        return audio_controller->exec_command(AudioCommand::PLAY_PAUSE);
+        audio_controller->exec_command(AudioCommand::PLAY_PAUSE);
+        return true;
     case SocketManager::COMMAND_NEXT:
-        return audio_controller->exec_command(AudioCommand::NEXT_SONG);
+        audio_controller->exec_command(AudioCommand::NEXT_SONG);
+        return true;
     case SocketManager::COMMAND_PREV:
-        return audio_controller->exec_command(AudioCommand::PREV_SONG);
+        audio_controller->exec_command(AudioCommand::PREV_SONG);
+        return true;
     case SocketManager::COMMAND_HI:
         audio_controller->trigger_data_signal();
         return true;
@@ -287,10 +291,6 @@ void TaveloriumApp::on_app_exit() {
     if (_exited)
         return;
     _exited = true;
-    // The listener may be waiting for this thread inside a media command;
-    // it must not while stop() joins it.
-    if (audio_controller)
-        audio_controller->release_callers();
     // The capture first: its frames have nowhere to go once the link is down.
     if (audio_capture)
         audio_capture->stop();

@@ -87,13 +87,17 @@ bool BaseAudioController::allow_player(const QString &name, bool status) {
     if (!player)
         return false;
     const bool allowed = _update_disallow_list(name, status);
-    if (!allowed) {
-        if (is_active_player(player))
-            set_active_player(nullptr);
-    } else if (!active_player()) {
-        set_active_player(player);
-    }
-    Q_EMIT source_changed(create_audio_source(player), AudioSource::CHANGED);
+    // Activating asks the player (the access probe), so the rest happens in
+    // the player context; the answer above is already certain.
+    post_to_player_context([this, player, allowed] {
+        if (!allowed) {
+            if (is_active_player(player))
+                set_active_player(nullptr);
+        } else if (!active_player()) {
+            set_active_player(player);
+        }
+        Q_EMIT source_changed(create_audio_source(player), AudioSource::CHANGED);
+    });
     return allowed;
 }
 
@@ -107,20 +111,39 @@ void BaseAudioController::emit_current_sources() {
 }
 
 bool BaseAudioController::exec_command(AudioCommand command) {
-    bool ok = true;
-    const bool ran = run_in_player_context([&] {
-        // The active player is read where it is used: it may have changed
-        // while this call was on its way.
-        if (const MediaPlayerPtr player = active_player())
-            ok = player->send_command(command);
-    });
-    return ran && ok;
+    if (in_player_context())
+        return _send_to_active(command);
+    post_to_player_context([this, command] { _send_to_active(command); });
+    return true;
+}
+
+bool BaseAudioController::_send_to_active(AudioCommand command) {
+    // The active player is read where it is used: it may have changed while
+    // the command was on its way.
+    const MediaPlayerPtr player = active_player();
+    return !player || player->send_command(command);
 }
 
 std::optional<AudioMeta> BaseAudioController::get_meta_data() {
-    std::optional<AudioMeta> meta;
-    run_in_player_context([&] { meta = _active_meta(); });
-    return meta;
+    if (in_player_context())
+        return _active_meta();
+    std::lock_guard lock(_lock);
+    return _published;
+}
+
+void BaseAudioController::_publish_meta(const std::optional<AudioMeta> &meta) {
+    std::optional<AudioMeta> kept = meta;
+    if (kept && !kept->playing) {
+        // A record delivered with a metadata change has no play state; the
+        // callers of get_meta_data expect it.
+        if (const MediaPlayerPtr player = active_player())
+            kept->playing = player->play_state();
+    }
+    {
+        std::lock_guard lock(_lock);
+        _published = std::move(kept);
+    }
+    Q_EMIT meta_changed(meta);
 }
 
 std::optional<AudioMeta> BaseAudioController::_active_meta() const {
@@ -141,15 +164,15 @@ bool BaseAudioController::set_active_player_by_name(const QString &name) {
     const MediaPlayerPtr player = get_player_by_name(name);
     if (!player)
         return false;
-    set_active_player(player);
+    post_to_player_context([this, player] { set_active_player(player); });
     return true;
 }
 
 void BaseAudioController::trigger_data_signal() {
     // Read and sent from where the players' own events are sent: a record
-    // read there but sent from this thread could reach the receivers after a
-    // newer one that a player event sent meanwhile.
-    run_in_player_context([this] { Q_EMIT meta_changed(_active_meta()); });
+    // read there but sent from another thread could reach the receivers after
+    // a newer one that a player event sent meanwhile.
+    post_to_player_context([this] { _publish_meta(_active_meta()); });
 }
 
 MediaPlayerPtr BaseAudioController::active_player() const {
@@ -157,9 +180,8 @@ MediaPlayerPtr BaseAudioController::active_player() const {
     return _active;
 }
 
-bool BaseAudioController::run_in_player_context(const std::function<void()> &work) {
+void BaseAudioController::post_to_player_context(std::function<void()> work) {
     work();
-    return true;
 }
 
 void BaseAudioController::watch_player(const MediaPlayerPtr &) {}
@@ -216,7 +238,7 @@ bool BaseAudioController::set_active_player(const MediaPlayerPtr &player) {
             std::lock_guard lock(_lock);
             _active.reset();
         }
-        Q_EMIT meta_changed(get_meta_data());
+        _publish_meta(_active_meta());
         return true;
     }
     if (!is_player_allowed(player->name()) || is_active_player(player) ||
@@ -227,7 +249,7 @@ bool BaseAudioController::set_active_player(const MediaPlayerPtr &player) {
         _active = player;
     }
     Q_EMIT source_changed(create_audio_source(player), AudioSource::CHANGED);
-    Q_EMIT meta_changed(get_meta_data());
+    _publish_meta(_active_meta());
     return true;
 }
 
@@ -252,23 +274,23 @@ void BaseAudioController::on_player_playing(const MediaPlayerPtr &player) {
         !is_player_playing(active) && is_player_allowed(player->name()) && player->can_play())
         set_active_player(player);
     if (is_active_player(player))
-        Q_EMIT meta_changed(meta_on_state_change(player, true));
+        _publish_meta(meta_on_state_change(player, true));
 }
 
 void BaseAudioController::on_player_paused(const MediaPlayerPtr &player) {
     if (is_active_player(player))
-        Q_EMIT meta_changed(meta_on_state_change(player, false));
+        _publish_meta(meta_on_state_change(player, false));
 }
 
 void BaseAudioController::on_player_metadata(const MediaPlayerPtr &player,
                                              const AudioMeta &delivered) {
     if (is_active_player(player))
-        Q_EMIT meta_changed(delivered);
+        _publish_meta(delivered);
 }
 
 void BaseAudioController::on_player_metadata(const MediaPlayerPtr &player) {
     if (is_active_player(player))
-        Q_EMIT meta_changed(get_player_meta(player));
+        _publish_meta(get_player_meta(player));
 }
 
 void BaseAudioController::on_player_vanished(const MediaPlayerPtr &player) {

@@ -13,9 +13,12 @@
 //  * the protected virtuals of BaseAudioController:
 //      known_players()        the players the platform currently follows, in
 //                             the platform's order (rule 8 and 10 walk it);
-//      run_in_player_context  runs a piece of work where the platform's player
-//                             objects may be touched, and waits for it; default:
-//                             right here on the calling thread;
+//                             callable from any thread;
+//      in_player_context()    whether the calling thread may ask players
+//                             anything; default: every thread may;
+//      post_to_player_context hands a piece of work to where players may be
+//                             asked, without waiting for it; default: runs it
+//                             right here;
 //      watch_player(p)        begin following a player that passed the access
 //                             probe (connect its events, hand it to a manager);
 //      meta_on_state_change   the record sent when a player starts or pauses;
@@ -23,15 +26,26 @@
 //      same_player(a, b)      identity of two players;
 //      start()                begin watching the platform.
 //
-// The platform reports its events through the protected on_player_* handlers
-// and manage_player(), on the thread that owns this object. exec_command,
-// get_meta_data and trigger_data_signal may be called from any thread; they
-// touch players only through run_in_player_context.
+// Threads. The policy runs in the player context: the platform reports its
+// events there through the protected on_player_* handlers and manage_player(),
+// and every question to a player is asked there. A platform whose players may
+// hang (Linux: each is another process on the bus) gives the player context a
+// thread of its own; the GUI thread and the phone link's listener then never
+// wait for a player:
+//  * exec_command, trigger_data_signal, set_active_player_by_name and the
+//    player side of allow_player are handed over and return at once;
+//  * get_meta_data, called outside the player context, returns the record last
+//    published with meta_changed (with its play state) instead of asking;
+//  * emit_current_sources, allow_player's result, the mode and the disallow
+//    list come from state kept under `_lock`.
+// Signals may therefore be emitted on the player context's thread; receivers
+// on the GUI thread get them queued, in the order they were emitted.
 //
 // Locking: `_lock` (the controller's one lock) guards the active player, the
-// mode and the disallow list, and a platform may guard its own player table
-// with it. It is only ever held around field accesses: never while a signal is
-// emitted, a player is asked anything, or a virtual is called.
+// published record, the mode and the disallow list, and a platform may guard
+// its own player table with it. It is only ever held around field accesses:
+// never while a signal is emitted, a player is asked anything, or a virtual is
+// called.
 
 #include "media/core/audio_command.h"
 #include "media/core/audio_meta.h"
@@ -111,20 +125,18 @@ public:
 
     virtual bool start();
     void emit_current_sources();
-    // Returns false only when the player's platform call failed; with no
-    // active player nothing happens and the result is true.
+    // Returns false only when the player's platform call failed while this
+    // call waited for it (inside the player context). Outside it the command
+    // is handed over and the result is true; a failure is then only logged.
+    // With no active player nothing happens and the result is true.
     bool exec_command(AudioCommand command);
     std::optional<AudioMeta> get_meta_data();
+    // True when a current player has that name; its activation is handed to
+    // the player context.
     bool set_active_player_by_name(const QString &name);
     void trigger_data_signal();
 
     MediaPlayerPtr active_player() const;
-
-    // Called on the owning thread just before it blocks on another thread
-    // that may itself be waiting in exec_command/get_meta_data (the link's
-    // listener, joined at exit): such callers give up instead of deadlocking.
-    // Platforms whose calls never wait for the owning thread need nothing.
-    virtual void release_callers() {}
 
 Q_SIGNALS:
     void meta_changed(const OptionalAudioMeta &meta);
@@ -133,13 +145,14 @@ Q_SIGNALS:
 protected:
     // Platform hooks, see the comment at the top of this file.
     virtual QList<MediaPlayerPtr> known_players() const { return {}; }
-    virtual bool run_in_player_context(const std::function<void()> &work);
+    virtual bool in_player_context() const { return true; }
+    virtual void post_to_player_context(std::function<void()> work);
     virtual void watch_player(const MediaPlayerPtr &player);
     virtual std::optional<AudioMeta> meta_on_state_change(const MediaPlayerPtr &player,
                                                           bool playing);
     virtual bool same_player(const MediaPlayerPtr &a, const MediaPlayerPtr &b) const;
 
-    // Events reported by the platform, on this object's thread.
+    // Events reported by the platform, in the player context.
     // A player appeared: its row, then manage_player().
     void on_player_appeared(const MediaPlayerPtr &player);
     // Probes the player and, when it answers, follows it and makes it active
@@ -170,9 +183,14 @@ protected:
 private:
     bool _update_disallow_list(const QString &name, bool block);
     std::optional<AudioMeta> _active_meta() const;
+    bool _send_to_active(AudioCommand command);
+    // Keeps the record for get_meta_data's callers outside the player context,
+    // then emits meta_changed with it.
+    void _publish_meta(const std::optional<AudioMeta> &meta);
 
     Prefs &_prefs;
     Mode _mode = SWITCH_PLAYER_AUTO;
     QStringList _disallowed;
     MediaPlayerPtr _active;
+    std::optional<AudioMeta> _published;
 };

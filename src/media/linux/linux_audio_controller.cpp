@@ -1,50 +1,106 @@
 #include "media/linux/linux_audio_controller.h"
 
+#include "media/core/media_log.h"
+#include "media/linux/mpris_calls.h"
 #include "media/linux/player_display_name.h"
+#include "media/linux/player_thread.h"
+#include "prefs/definitions.h"
 
 #include <gio/gio.h>
 #include <playerctl/playerctl.h>
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QDir>
 
-#include <cstdio>
+#include <vector>
 
 namespace {
 
-struct GErrorDeleter {
-    void operator()(GError *e) const { g_error_free(e); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
-
 QString take_message(GError *error) {
-    ErrorPtr owned(error);
-    return QString::fromUtf8(owned ? owned->message : "unknown error");
+    if (!error)
+        return QStringLiteral("unknown error");
+    const QString text = QString::fromUtf8(error->message);
+    g_error_free(error);
+    return text;
+}
+
+const char *method_name(AudioCommand command) {
+    switch (command) {
+    case AudioCommand::PLAY_PAUSE:
+        return "PlayPause";
+    case AudioCommand::NEXT_SONG:
+        return "Next";
+    case AudioCommand::PREV_SONG:
+        return "Previous";
+    }
+    return "PlayPause";
 }
 
 } // namespace
 
+// What the players share with their controller, and may keep a little longer.
+struct LinuxAudioController::Shared {
+    Options options;
+    GDBusConnection *session_bus = nullptr;
+    GCancellable *cancellable = nullptr;
+    std::weak_ptr<PlayerThread> thread;
+
+    ~Shared() {
+        if (session_bus)
+            g_object_unref(session_bus);
+        if (cancellable)
+            g_object_unref(cancellable);
+    }
+};
+
+// The players on the bus when start() ran, taken over in the manager's order
+// as their first looks come back.
+struct LinuxAudioController::TakeOver {
+    std::vector<PlayerctlPlayerName *> names;
+    std::vector<int> answered; // -1: not yet
+    size_t next = 0;
+
+    ~TakeOver() {
+        for (PlayerctlPlayerName *name : names)
+            playerctl_player_name_free(name);
+    }
+};
+
 // One libplayerctl player. Its name is read once: MPRIS players keep it for
-// their lifetime, and the policy asks for it often.
+// their lifetime, and the policy asks for it often. Used on the player thread
+// only, except for its names.
 class LinuxAudioController::Player : public MediaPlayer {
 public:
-    explicit Player(PlayerctlPlayer *player) : _player(player) {
+    Player(PlayerctlPlayer *player, const QString &instance, GDBusConnection *bus,
+           std::shared_ptr<const Shared> shared)
+        : _player(player), _instance(instance), _bus_name(mpris_bus_name(instance)),
+          _bus(G_DBUS_CONNECTION(g_object_ref(bus))), _shared(std::move(shared)) {
         gchar *name = nullptr;
         g_object_get(_player, "player-name", &name, nullptr);
         _name = QString::fromUtf8(name ? name : "");
         g_free(name);
         _display_name = player_display_name(_name);
     }
-    ~Player() override { g_object_unref(_player); }
+
+    ~Player() override {
+        // libplayerctl objects go where they were made, unless that thread is
+        // gone (then nothing else touches them any more).
+        PlayerctlPlayer *player = _player;
+        const std::shared_ptr<PlayerThread> thread = _shared->thread.lock();
+        if (!thread || thread->is_current() || !thread->post([player] { g_object_unref(player); }))
+            g_object_unref(player);
+        g_object_unref(_bus);
+    }
 
     Player(const Player &) = delete;
     Player &operator=(const Player &) = delete;
 
     PlayerctlPlayer *handle() const { return _player; }
+    QString instance() const { return _instance; }
 
     QString name() const override { return _name; }
     QString display_name() const override { return _display_name; }
 
+    // Both from libplayerctl's cache of the player's properties: no call.
     std::optional<bool> play_state() const override {
         PlayerctlPlaybackStatus status = PLAYERCTL_PLAYBACK_STATUS_STOPPED;
         g_object_get(_player, "playback-status", &status, nullptr);
@@ -61,137 +117,221 @@ public:
         return can;
     }
 
-    bool check_access() override {
-        GError *error = nullptr;
-        gchar *text = playerctl_player_print_metadata_prop(_player, nullptr, &error);
-        g_free(text);
-        if (error) {
-            g_error_free(error);
-            return false;
-        }
+    bool check_access() override { return _read().has_value(); }
+
+    std::optional<AudioMeta> read_meta() override { return _read(); }
+
+    // Handed to D-Bus without waiting for the answer; a failure is only
+    // logged, as nobody waits for it.
+    bool send_command(AudioCommand command) override {
+        const char *method = method_name(command);
+        // Sent on the player thread, which outlives every reply.
+        PlayerThread *thread = _shared->thread.lock().get();
+        thread->begin_call();
+        call_mpris_player_method(
+            _bus, _bus_name, method, _shared->options.command_timeout_ms, _shared->cancellable,
+            [name = _name, method, thread, shared = _shared](const QString &error) {
+                thread->end_call();
+                // Cancelled: the application is quitting, nothing failed.
+                if (!error.isEmpty() && !g_cancellable_is_cancelled(shared->cancellable))
+                    qCWarning(lcMedia).noquote()
+                        << "Media command" << method << "for" << name << "failed:" << error;
+            });
         return true;
     }
 
-    std::optional<AudioMeta> read_meta() override {
-        // libplayerctl aborts the process when its metadata property cannot
-        // be read (a player that has just left the bus and is not reported
-        // gone yet). The probe takes the same path but reports the failure,
-        // and nothing can change in between: both run in this one turn of
-        // the main context.
-        if (!check_access())
-            return std::nullopt;
-        GVariant *metadata = nullptr;
-        g_object_get(_player, "metadata", &metadata, nullptr);
-        AudioMeta meta = parse_meta(metadata, *hosts);
-        if (metadata)
-            g_variant_unref(metadata);
-        return meta;
-    }
-
-    bool send_command(AudioCommand command) override {
-        GError *error = nullptr;
-        switch (command) {
-        case AudioCommand::PLAY_PAUSE:
-            playerctl_player_play_pause(_player, &error);
-            break;
-        case AudioCommand::NEXT_SONG:
-            playerctl_player_next(_player, &error);
-            break;
-        case AudioCommand::PREV_SONG:
-            playerctl_player_previous(_player, &error);
-            break;
-        }
-        if (!error)
-            return true;
-        const QString message = take_message(error);
-        std::fprintf(stderr, "Media command for %s failed: %s\n", qPrintable(_name),
-                     qPrintable(message));
-        return false;
-    }
-
-    const YouTubeHosts *hosts = nullptr;
-
 private:
+    std::optional<AudioMeta> _read() {
+        QString error;
+        const VariantPtr metadata = read_mpris_metadata(
+            _bus, _bus_name, _shared->options.call_timeout_ms, _shared->cancellable, &error);
+        if (!metadata) {
+            qCInfo(lcMedia).noquote() << "no metadata from" << _bus_name << "-" << error;
+            return std::nullopt;
+        }
+        return parse_meta(metadata.get(), _shared->options.youtube_hosts, _shared->options.covers);
+    }
+
     PlayerctlPlayer *_player;
+    QString _instance;
+    QString _bus_name;
+    GDBusConnection *_bus;
+    std::shared_ptr<const Shared> _shared;
     QString _name;
     QString _display_name;
 };
 
 LinuxAudioController::LinuxAudioController(Prefs &store, QObject *parent)
-    : BaseAudioController(store, parent), _invoker(this) {
-    GError *error = nullptr;
-    // libplayerctl only warns when there is no session bus and then never
-    // reports a player; without a bus there is nothing to follow.
-    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus)
-        throw MediaBusError(take_message(error).toStdString());
-    g_object_unref(bus);
-    _manager = playerctl_player_manager_new(&error);
-    if (!_manager)
-        throw MediaBusError(take_message(error).toStdString());
-    if (error)
-        g_error_free(error);
-    g_signal_connect(_manager, "name-appeared", G_CALLBACK(_on_name_appeared), this);
-    g_signal_connect(_manager, "player-vanished", G_CALLBACK(_on_player_vanished), this);
-    _pump_glib_if_needed();
+    : LinuxAudioController(store, Options(), parent) {}
+
+LinuxAudioController::LinuxAudioController(Prefs &store, Options options, QObject *parent)
+    : BaseAudioController(store, parent), _shared(std::make_shared<Shared>()),
+      _thread(std::make_shared<PlayerThread>()) {
+    if (options.covers.folder.isEmpty())
+        options.covers.folder = QDir(get_temp_dir()).filePath(QStringLiteral("thumbnail_cache"));
+    _shared->options = std::move(options);
+    _shared->cancellable = G_CANCELLABLE(g_object_ref(_thread->cancellable()));
+    _shared->thread = _thread;
+
+    QString failure;
+    _thread->run_and_wait([&] {
+        GError *error = nullptr;
+        // libplayerctl only warns when there is no session bus and then never
+        // reports a player; without a bus there is nothing to follow.
+        _shared->session_bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+        if (!_shared->session_bus) {
+            failure = take_message(error);
+            return;
+        }
+        _manager = playerctl_player_manager_new(&error);
+        if (!_manager) {
+            failure = take_message(error);
+            return;
+        }
+        if (error)
+            g_error_free(error);
+        g_signal_connect(_manager, "name-appeared", G_CALLBACK(_on_name_appeared), this);
+        g_signal_connect(_manager, "player-vanished", G_CALLBACK(_on_player_vanished), this);
+        GList *names = nullptr;
+        g_object_get(_manager, "player-names", &names, nullptr);
+        _names_at_construction = names != nullptr;
+    });
+    if (!failure.isEmpty()) {
+        _thread->stop();
+        throw MediaBusError(failure.toStdString());
+    }
 }
 
 LinuxAudioController::~LinuxAudioController() {
-    _invoker.release();
+    _thread->stop([this] { _take_down(); });
+}
+
+void LinuxAudioController::_take_down() {
+    _stopped = true;
     g_signal_handlers_disconnect_by_data(_manager, this);
     for (const std::shared_ptr<Player> &p : std::as_const(_managed))
         g_signal_handlers_disconnect_by_data(p->handle(), this);
+    {
+        std::lock_guard lock(_lock);
+        _known.clear();
+    }
+    _managed.clear();
     g_object_unref(_manager);
+    _manager = nullptr;
+    if (_system_bus)
+        g_object_unref(_system_bus);
+    _system_bus = nullptr;
 }
 
-void LinuxAudioController::_pump_glib_if_needed() {
-    // Qt normally runs on GLib's default main context, and libplayerctl's
-    // signals arrive with every turn of the event loop. When Qt was told not
-    // to (QT_NO_GLIB), that context is serviced from a timer instead.
-    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
-    if (dispatcher && QByteArray(dispatcher->metaObject()->className()).contains("Glib"))
+bool LinuxAudioController::in_player_context() const {
+    return _thread->is_current();
+}
+
+void LinuxAudioController::post_to_player_context(std::function<void()> work) {
+    _thread->post(std::move(work));
+}
+
+bool LinuxAudioController::start() {
+    _thread->post([this] { _take_over(); });
+    return _names_at_construction;
+}
+
+void LinuxAudioController::_take_over() {
+    GList *names = nullptr;
+    g_object_get(_manager, "player-names", &names, nullptr);
+    auto batch = std::make_shared<TakeOver>();
+    for (GList *l = names; l; l = l->next) {
+        auto *name = static_cast<PlayerctlPlayerName *>(l->data);
+        // One that appeared since construction is taken care of already.
+        const QString instance = QString::fromUtf8(name->instance);
+        if (!_is_managed(instance) && !_looking.contains(instance))
+            batch->names.push_back(playerctl_player_name_copy(name));
+    }
+    batch->answered.assign(batch->names.size(), -1);
+    for (size_t i = 0; i < batch->names.size(); ++i) {
+        _first_look(batch->names[i], [this, batch, i](bool answered) {
+            batch->answered[i] = answered ? 1 : 0;
+            _continue_take_over(batch);
+        });
+    }
+}
+
+void LinuxAudioController::_continue_take_over(const std::shared_ptr<TakeOver> &batch) {
+    // In the manager's order, so the first player that answers is the one
+    // made active; one that has not answered yet holds up those after it for
+    // at most the call timeout.
+    while (batch->next < batch->names.size() && batch->answered[batch->next] >= 0) {
+        const size_t i = batch->next++;
+        if (!batch->answered[i])
+            continue;
+        if (std::shared_ptr<Player> player = _create_player(batch->names[i]))
+            manage_player(player);
+    }
+}
+
+GDBusConnection *LinuxAudioController::_bus_for(PlayerctlPlayerName *name) {
+    if (name->source != PLAYERCTL_SOURCE_DBUS_SYSTEM)
+        return _shared->session_bus;
+    if (!_system_bus) {
+        GError *error = nullptr;
+        _system_bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+        if (error)
+            g_error_free(error);
+    }
+    return _system_bus;
+}
+
+void LinuxAudioController::_first_look(PlayerctlPlayerName *name,
+                                       std::function<void(bool answered)> then) {
+    GDBusConnection *bus = _bus_for(name);
+    if (!bus) {
+        then(false);
         return;
-    _glib_pump.setInterval(20);
-    QObject::connect(&_glib_pump, &QTimer::timeout, this, [] {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-    });
-    _glib_pump.start();
+    }
+    const QString instance = QString::fromUtf8(name->instance);
+    const QString bus_name = mpris_bus_name(instance);
+    _looking.insert(instance);
+    _thread->begin_call();
+    read_mpris_metadata_async(bus, bus_name, _shared->options.call_timeout_ms, _shared->cancellable,
+                              [this, instance, bus_name,
+                               then = std::move(then)](VariantPtr metadata, const QString &error) {
+                                  _thread->end_call();
+                                  if (_stopped)
+                                      return;
+                                  _looking.remove(instance);
+                                  if (!metadata)
+                                      qCWarning(lcMedia).noquote()
+                                          << "Media player" << bus_name
+                                          << "does not answer; not followed:" << error;
+                                  then(metadata != nullptr);
+                              });
+}
+
+bool LinuxAudioController::_is_managed(const QString &instance) const {
+    for (const std::shared_ptr<Player> &p : _managed) {
+        if (p->instance() == instance)
+            return true;
+    }
+    return false;
 }
 
 std::shared_ptr<LinuxAudioController::Player>
 LinuxAudioController::_create_player(PlayerctlPlayerName *name) {
+    GDBusConnection *bus = _bus_for(name);
+    if (!bus)
+        return nullptr;
     GError *error = nullptr;
     PlayerctlPlayer *player = playerctl_player_new_from_name(name, &error);
     if (error)
         g_error_free(error);
     if (!player)
         return nullptr;
-    auto wrapper = std::make_shared<Player>(player);
-    wrapper->hosts = &youtube_hosts;
-    return wrapper;
+    return std::make_shared<Player>(player, QString::fromUtf8(name->instance), bus, _shared);
 }
 
 std::shared_ptr<LinuxAudioController::Player>
 LinuxAudioController::_find(PlayerctlPlayer *player) const {
     return _managed.value(player);
-}
-
-bool LinuxAudioController::start() {
-    GList *names = nullptr;
-    g_object_get(_manager, "player-names", &names, nullptr);
-    if (!names)
-        return false;
-    // Copied first: managing a player may run GLib code that changes the list.
-    QList<PlayerctlPlayerName *> copies;
-    for (GList *l = names; l; l = l->next)
-        copies.append(playerctl_player_name_copy(static_cast<PlayerctlPlayerName *>(l->data)));
-    for (PlayerctlPlayerName *name : copies) {
-        if (std::shared_ptr<Player> player = _create_player(name))
-            manage_player(player);
-        playerctl_player_name_free(name);
-    }
-    return true;
 }
 
 void LinuxAudioController::watch_player(const MediaPlayerPtr &player) {
@@ -204,9 +344,10 @@ void LinuxAudioController::watch_player(const MediaPlayerPtr &player) {
     g_signal_connect(handle, "metadata", G_CALLBACK(_on_metadata), this);
     _managed.insert(handle, wrapper);
     playerctl_player_manager_manage_player(_manager, handle);
+    _refresh_known();
 }
 
-QList<MediaPlayerPtr> LinuxAudioController::known_players() const {
+void LinuxAudioController::_refresh_known() {
     GList *players = nullptr;
     g_object_get(_manager, "players", &players, nullptr);
     QList<MediaPlayerPtr> out;
@@ -214,22 +355,26 @@ QList<MediaPlayerPtr> LinuxAudioController::known_players() const {
         if (std::shared_ptr<Player> p = _find(static_cast<PlayerctlPlayer *>(l->data)))
             out.append(p);
     }
-    return out;
+    std::lock_guard lock(_lock);
+    _known = std::move(out);
 }
 
-bool LinuxAudioController::run_in_player_context(const std::function<void()> &work) {
-    return _invoker.run(work);
-}
-
-void LinuxAudioController::release_callers() {
-    _invoker.release();
+QList<MediaPlayerPtr> LinuxAudioController::known_players() const {
+    std::lock_guard lock(_lock);
+    return _known;
 }
 
 void LinuxAudioController::_on_name_appeared(PlayerctlPlayerManager *, PlayerctlPlayerName *name,
                                              void *self) {
     auto *ctl = static_cast<LinuxAudioController *>(self);
-    if (std::shared_ptr<Player> player = ctl->_create_player(name))
-        ctl->on_player_appeared(player);
+    std::shared_ptr<PlayerctlPlayerName> copy(playerctl_player_name_copy(name),
+                                              playerctl_player_name_free);
+    ctl->_first_look(copy.get(), [ctl, copy](bool answered) {
+        if (!answered)
+            return;
+        if (std::shared_ptr<Player> player = ctl->_create_player(copy.get()))
+            ctl->on_player_appeared(player);
+    });
 }
 
 void LinuxAudioController::_on_player_vanished(PlayerctlPlayerManager *, PlayerctlPlayer *player,
@@ -241,6 +386,7 @@ void LinuxAudioController::_on_player_vanished(PlayerctlPlayerManager *, Playerc
     ctl->on_player_vanished(wrapper);
     g_signal_handlers_disconnect_by_data(player, ctl);
     ctl->_managed.remove(player);
+    ctl->_refresh_known();
 }
 
 void LinuxAudioController::_on_play(PlayerctlPlayer *player, int, void *self) {
@@ -258,5 +404,6 @@ void LinuxAudioController::_on_pause(PlayerctlPlayer *player, int, void *self) {
 void LinuxAudioController::_on_metadata(PlayerctlPlayer *player, GVariant *metadata, void *self) {
     auto *ctl = static_cast<LinuxAudioController *>(self);
     if (const std::shared_ptr<Player> wrapper = ctl->_find(player))
-        ctl->on_player_metadata(wrapper, parse_meta(metadata, ctl->youtube_hosts));
+        ctl->on_player_metadata(wrapper, parse_meta(metadata, ctl->_shared->options.youtube_hosts,
+                                                    ctl->_shared->options.covers));
 }

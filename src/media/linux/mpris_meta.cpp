@@ -90,7 +90,7 @@ std::optional<QString> youtube_video_id(const QString &url, const QString &web_h
     return std::nullopt;
 }
 
-AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts) {
+AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts, const CoverOptions &covers) {
     AudioMeta meta;
     if (!metadata || !g_variant_is_of_type(metadata, G_VARIANT_TYPE_VARDICT))
         return meta;
@@ -107,11 +107,9 @@ AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts) {
     }
     if (!meta.cover_url) {
         if (const std::optional<QString> art = lookup_string(metadata, "mpris:artUrl")) {
-            if (art->startsWith(QLatin1String("http://")) ||
-                art->startsWith(QLatin1String("https://")))
-                meta.cover_url = *art;
-            else if (art->startsWith(QLatin1String("file://")))
-                meta.cover_file = art->mid(7);
+            const CoverAddress cover = cover_from_art_url(*art, covers);
+            meta.cover_url = cover.cover_url;
+            meta.cover_file = cover.cover_file;
         }
     }
     return meta;

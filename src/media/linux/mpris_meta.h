@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/core/audio_meta.h"
+#include "media/linux/cover_address.h"
 
 #include <QString>
 
@@ -16,8 +17,10 @@ struct YouTubeHosts {
 
 // An MPRIS metadata dictionary (a{sv}) as a now-playing record; missing keys
 // and values of an unexpected type leave their fields absent. `playing` is
-// never set here.
-AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts = {});
+// never set here. The art address is read by cover_from_art_url with
+// `covers`.
+AudioMeta parse_meta(GVariant *metadata, const YouTubeHosts &hosts = {},
+                     const CoverOptions &covers = {});
 
 // The video id of a YouTube watch address on `web_host`, when it has one.
 std::optional<QString> youtube_video_id(const QString &url, const QString &web_host);

@@ -1,5 +1,6 @@
 #include "media/win/thumbnail_manager.h"
 
+#include "media/core/media_log.h"
 #include "prefs/definitions.h"
 
 #include <QCryptographicHash>
@@ -111,6 +112,6 @@ Task<std::optional<QString>> ThumbnailManager::_read_thumbnail(MediaProperties p
     } catch (...) {
         failure = QStringLiteral("unknown failure");
     }
-    qWarning().noquote() << "Thumbnail not cached:" << path << "-" << failure;
+    qCWarning(lcMedia).noquote() << "Thumbnail not cached:" << path << "-" << failure;
     co_return std::nullopt;
 }

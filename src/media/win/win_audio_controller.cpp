@@ -1,5 +1,7 @@
 #include "media/win/win_audio_controller.h"
 
+#include "media/core/media_log.h"
+
 #include <QDebug>
 
 #include <cstdio>
@@ -22,8 +24,8 @@ template <typename Work> void guarded(const char *what, Work &&work) {
     try {
         work();
     } catch (...) {
-        qWarning().noquote() << "Media session" << what
-                             << "failed:" << describe(std::current_exception());
+        qCWarning(lcMedia).noquote()
+            << "Media session" << what << "failed:" << describe(std::current_exception());
     }
 }
 
@@ -79,8 +81,8 @@ public:
             _owner->_async_manager.call_async(send_command_task(_session, command));
             return true;
         } catch (...) {
-            qWarning().noquote() << "Media session command failed:"
-                                 << describe(std::current_exception());
+            qCWarning(lcMedia).noquote()
+                << "Media session command failed:" << describe(std::current_exception());
             return false;
         }
     }

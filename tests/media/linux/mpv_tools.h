@@ -139,6 +139,8 @@ public:
         }
     }
 
+    qint64 pid() const { return _process.processId(); }
+
     QString instance; // the bus instance name, e.g. "mpv" or "mpv.instance123"
 
 private:

@@ -65,7 +65,17 @@ class TestLinuxAudioController : public QObject {
                 [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
         connect(_ctl.get(), &BaseAudioController::meta_changed, this,
                 [this](const OptionalAudioMeta &m) { _log << meta_text(m); });
+        // Where the players' own events are sent from: not the GUI thread.
+        connect(
+            _ctl.get(), &BaseAudioController::meta_changed, this,
+            [this] {
+                if (!_event_thread)
+                    _event_thread = QThread::currentThread();
+            },
+            Qt::DirectConnection);
     }
+
+    std::atomic<QThread *> _event_thread = nullptr;
 
     bool wait_log(const QString &entry, int timeout_ms = 8000) {
         QDeadlineTimer deadline(timeout_ms);
@@ -96,7 +106,9 @@ private Q_SLOTS:
 
     void cleanup() {
         _ctl.reset();
+        QCoreApplication::sendPostedEvents(); // what the controller sent last
         _log.clear();
+        _event_thread = nullptr;
     }
 
     void player_found_after_start() {
@@ -126,12 +138,25 @@ private Q_SLOTS:
 
         make_controller();
         QVERIFY(_ctl->start());
-        QTest::qWait(300);
+        QVERIFY(wait_log("CHANGED mpv*"));
+        QTRY_VERIFY(_log.size() >= 2);
+        const QStringList at_start = _log;
+        // Both followed before the rows are asked for.
+        QTRY_COMPARE(([this] {
+                         QStringList rows;
+                         QObject scope;
+                         connect(_ctl.get(), &BaseAudioController::source_changed, &scope,
+                                 [&](const AudioSource &s) { rows << s.name; });
+                         _ctl->emit_current_sources();
+                         return rows.size();
+                     }()),
+                     2);
         // No rows at start; exactly the first player in the manager's order is made active.
-        QCOMPARE(_log.filter("ADDED").size(), 0);
+        QCOMPARE(at_start.filter("ADDED").size(), 0);
+        QCOMPARE(at_start.filter("CHANGED").size(), 1);
+        QCOMPARE(at_start.first(), "CHANGED mpv*");
+        QVERIFY(at_start.at(1).startsWith("meta " + first_title));
         QCOMPARE(_log.filter("CHANGED").size(), 1);
-        QCOMPARE(_log.first(), "CHANGED mpv*");
-        QVERIFY(_log.at(1).startsWith("meta " + first_title));
 
         _log.clear();
         _ctl->emit_current_sources();
@@ -145,7 +170,9 @@ private Q_SLOTS:
         const QString other_title = player_states().value(order.last()).title;
         _log.clear();
         QVERIFY(_ctl->set_active_player_by_name("mpv"));
-        QCOMPARE(_ctl->get_meta_data()->song, active_listed_first ? first_title : other_title);
+        if (!active_listed_first)
+            QVERIFY(wait_log("meta " + other_title + " playing"));
+        QTRY_COMPARE(_ctl->get_meta_data()->song, active_listed_first ? first_title : other_title);
         QCOMPARE(_log.size(), active_listed_first ? 0 : 2);
     }
 
@@ -174,6 +201,7 @@ private Q_SLOTS:
         make_controller();
         QVERIFY(_ctl->start());
         QVERIFY(wait_log("meta Alpha playing cover.png"));
+        QVERIFY(_event_thread.load() != QThread::currentThread());
 
         // The listener thread's view: it waits while this thread serves it.
         auto from_thread = [this](auto call) {
@@ -196,18 +224,18 @@ private Q_SLOTS:
         QVERIFY(wait_log("meta Alpha Two cover.png"));
 
         // The record once more, now with the play state, and nothing else. It
-        // is sent from this thread, in line with the players' own events, so it
+        // is sent from the thread the players' own events are sent from, so it
         // cannot overtake a newer one.
         _log.clear();
-        QThread *sent_on = nullptr;
+        std::atomic<QThread *> sent_on = nullptr;
         QObject scope; // ends the connection with this function
         connect(
             _ctl.get(), &BaseAudioController::meta_changed, &scope,
             [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
         from_thread([&] { _ctl->trigger_data_signal(); });
-        QCOMPARE(sent_on, QThread::currentThread());
         QVERIFY(wait_log("meta Alpha Two paused cover.png"));
         QCOMPARE(_log, QStringList{"meta Alpha Two paused cover.png"});
+        QCOMPARE(sent_on.load(), _event_thread.load());
     }
 
     void active_player_quits_data() {
@@ -232,16 +260,29 @@ private Q_SLOTS:
 
         make_controller(mode);
         QVERIFY(_ctl->start());
-        QVERIFY(_log.contains("CHANGED mpv*"));
+        QVERIFY(wait_log("CHANGED mpv*"));
+        // The other one is followed too before the first quits.
+        QTRY_COMPARE(([this] {
+                         int rows = 0;
+                         QObject scope;
+                         connect(_ctl.get(), &BaseAudioController::source_changed, &scope,
+                                 [&] { ++rows; });
+                         _ctl->emit_current_sources();
+                         return rows;
+                     }()),
+                     2);
         _log.clear();
         first.stop();
         QVERIFY(wait_log("REMOVED mpv*"));
+        // Records the quitting player sent just before may still come first.
+        const auto from_removal = [this] { return _log.mid(_log.indexOf("REMOVED mpv*")); };
         if (other_takes_over) {
             QVERIFY(wait_log(other_meta));
-            QCOMPARE(_log.mid(0, 3), (QStringList{"REMOVED mpv*", "CHANGED mpv*", other_meta}));
+            QCOMPARE(from_removal().mid(0, 3),
+                     (QStringList{"REMOVED mpv*", "CHANGED mpv*", other_meta}));
         } else {
             QVERIFY(wait_log("meta none"));
-            QCOMPARE(_log, (QStringList{"REMOVED mpv*", "meta none"}));
+            QCOMPARE(from_removal(), (QStringList{"REMOVED mpv*", "meta none"}));
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "lab.h"
+#include "fake_player.h"
 #include "mpv_tools.h"
 
 #include <QCryptographicHash>
@@ -6,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace mpv_tools;
 
@@ -97,8 +100,8 @@ private Q_SLOTS:
 
         // As soon as the link is direct, the phone gets the record and the cover.
         const QString meta_line = QStringLiteral("META len=\\d+ json=");
-        QStringList metas = phone.wait_for(meta_line);
-        QVERIFY(!metas.isEmpty());
+        QStringList metas = phone.wait_for(meta_line, 1, 8000);
+        QVERIFY2(!metas.isEmpty(), qPrintable(app.lines().join(u'\n')));
         QVERIFY2(metas.last().contains(
                      R"(json={"ty": "meta", "tr": "Alpha", "ar": "Artist A", "st": 1} )"),
                  qPrintable(metas.last()));
@@ -221,6 +224,116 @@ private Q_SLOTS:
         const qsizetype new_start =
             all.indexOf(all.filter(QStringLiteral("id=%1 ").arg(big_id.toInt() + 1)).first());
         QVERIFY(all.mid(new_start + 1).filter(QStringLiteral("id=") + big_id + " ").size() <= 1);
+    }
+
+    // A cover in a folder whose name has a space and an accented letter:
+    // mpv-mpris gives it as an escaped file: URL.
+    void cover_from_a_folder_with_a_space_and_an_accent() {
+        const QString folder = media(QStringLiteral("My Caf\u00e9 Album"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(make_track(folder + QStringLiteral("/track.mp3"), "Noir", "Artist D"));
+        const QByteArray cover = random_bytes(5000);
+        QVERIFY(write_file(folder + QStringLiteral("/cover.jpg"), cover));
+        Mpv player;
+        QVERIFY(player.start({folder + QStringLiteral("/track.mp3")}, "Noir", bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
+        QVERIFY2(done.size() == 1, qPrintable(app.lines().join(u'\n')));
+        QVERIFY(done.first().contains(
+            QStringLiteral("count=4 bytes=5000 md5=") +
+            QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
+    }
+
+    // Art embedded in the address itself, as newer mpv-mpris releases send
+    // it: the image reaches the phone as a cover file.
+    void embedded_cover() {
+        const QByteArray cover = random_bytes(3000);
+        FakePlayer player;
+        QVERIFY(player.start(
+            QStringLiteral("embedder"),
+            {"--title", "Inline", "--art-url",
+             QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(cover.toBase64())},
+            bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
+        QVERIFY2(done.size() == 1, qPrintable(app.lines().join(u'\n')));
+        QVERIFY(done.first().contains(
+            QStringLiteral("count=3 bytes=3000 md5=") +
+            QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
+        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
+        // No address of its own for the phone to fetch.
+        const QStringList metas =
+            phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Inline")"));
+        QVERIFY(!metas.isEmpty());
+        QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
+    }
+
+    // A player stopped dead (SIGSTOP: still on the bus, answering nothing):
+    // the phone's commands are answered at once, also those for the player,
+    // and the app still quits promptly.
+    void a_stopped_player_delays_nothing() {
+        Mpv player;
+        QVERIFY(player.start({media("a/alpha.mp3")}, "Alpha", bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(!phone.wait_for(QStringLiteral("META len=")).isEmpty());
+
+        QCOMPARE(::kill(pid_t(player.pid()), SIGSTOP), 0);
+        struct Resume {
+            qint64 pid;
+            ~Resume() { ::kill(pid_t(pid), SIGCONT); }
+        } resume{player.pid()};
+        // Each within the default wait of a few seconds: a command that
+        // waited for the player would take D-Bus's 25 s.
+        const QStringList commands{"COMMAND_PLAY", "COMMAND_NEXT",      "COMMAND_HI",
+                                   "COMMAND_PREV", "SET_SOURCE_TYPE 3", "COMMAND_PLAY"};
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            phone.write_line(QStringLiteral("ping ") + commands[i]);
+            QVERIFY2(phone.wait_for(QStringLiteral("PONG len="), int(i) + 1).size() == i + 1,
+                     qPrintable(commands[i]));
+        }
+        app.process().terminate();
+        QVERIFY(app.wait_finished(10000));
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+    }
+
+    // A player that refuses the command: the phone still learns that its
+    // command arrived, and the refusal is logged.
+    void a_refused_command_is_answered_and_logged() {
+        FakePlayer player;
+        QVERIFY(
+            player.start(QStringLiteral("refuser"), {"--title", "No", "--refuse-methods"}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        start_phone(phone, covers.path());
+        start_app(app, config);
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "No")")).isEmpty());
+        for (const char *command : {"COMMAND_PLAY", "COMMAND_NEXT", "COMMAND_PREV"}) {
+            phone.write_line(QStringLiteral("ping ") + QLatin1String(command));
+            QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=") + QLatin1String(command))
+                         .isEmpty());
+        }
+        QVERIFY(player.wait_for(QStringLiteral("Player.Previous$")));
+        for (const char *method : {"PlayPause", "Next", "Previous"}) {
+            QVERIFY2(!app.wait_for(QStringLiteral("tavelorium.media: Media command ") +
+                                   QLatin1String(method) + QStringLiteral(" for refuser failed"))
+                          .isEmpty(),
+                     qPrintable(app.lines().join(u'\n')));
+        }
     }
 
     void no_session_bus_ends_the_app() {

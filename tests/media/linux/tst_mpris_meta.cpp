@@ -89,9 +89,11 @@ void TestMprisMeta::parse_data() {
 
     QTest::newRow("http art") << "{'mpris:artUrl': <'http://h/a.png'>}" << A << A
                               << "http://h/a.png" << A;
-    QTest::newRow("file art, escapes kept") << "{'mpris:artUrl': <'file:///tmp/cover%20art.png'>}"
-                                            << A << A << A << "/tmp/cover%20art.png";
-    QTest::newRow("data art ignored")
+    QTest::newRow("file art, escapes decoded")
+        << "{'mpris:artUrl': <'file:///tmp/cover%20art.png'>}" << A << A << A
+        << "/tmp/cover art.png";
+    // Without a folder to write embedded images to.
+    QTest::newRow("data art without a folder")
         << "{'mpris:artUrl': <'data:image/png;base64,AAAA'>}" << A << A << A << A;
 }
 

@@ -1,0 +1,286 @@
+#include "media/audio_controller.h"
+#include "fake_player.h"
+#include "prefs/prefs.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+QString meta_text(const OptionalAudioMeta &m) {
+    if (!m)
+        return QStringLiteral("meta none");
+    QString out = QStringLiteral("meta ") + m->song.value_or(QStringLiteral("?"));
+    if (m->playing)
+        out += *m->playing ? QStringLiteral(" playing") : QStringLiteral(" paused");
+    return out;
+}
+
+QString source_text(const AudioSource &s, AudioSource::Action action) {
+    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
+    return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "");
+}
+
+// The media category's warnings, from whichever thread logs them.
+std::mutex g_warnings_mutex;
+QStringList g_warnings;
+QtMessageHandler g_previous_handler = nullptr;
+
+void collect_media_warnings(QtMsgType type, const QMessageLogContext &context,
+                            const QString &message) {
+    if (type == QtWarningMsg && qstrcmp(context.category, "tavelorium.media") == 0) {
+        std::lock_guard lock(g_warnings_mutex);
+        g_warnings << message;
+    }
+    g_previous_handler(type, context, message);
+}
+
+bool warned(const QString &pattern) {
+    std::lock_guard lock(g_warnings_mutex);
+    return !g_warnings.filter(QRegularExpression(pattern)).isEmpty();
+}
+
+constexpr int FOREVER_MS = 10 * 60 * 1000;
+
+} // namespace
+
+// Players that hang, fail or vanish at the worst moment: the controller never
+// ends the process and nobody outside its player thread ever waits for them.
+class TestUnrulyPlayers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<Prefs> _prefs;
+    std::unique_ptr<LinuxAudioController> _ctl;
+    // Receives the controller's signals; gone with the test function, and
+    // with it whatever the controller had still sent.
+    std::unique_ptr<QObject> _receiver;
+    QStringList _log;
+
+    void make_controller(int call_timeout_ms = 3000, int command_timeout_ms = 5000) {
+        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
+        _prefs->set(PrefsKey::SOURCES_MODE, QStringLiteral("1"));
+        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
+        LinuxAudioController::Options options;
+        options.covers.folder = _dir.filePath(QStringLiteral("covers"));
+        options.call_timeout_ms = call_timeout_ms;
+        options.command_timeout_ms = command_timeout_ms;
+        _ctl = std::make_unique<LinuxAudioController>(*_prefs, options);
+        _receiver = std::make_unique<QObject>();
+        connect(_ctl.get(), &BaseAudioController::source_changed, _receiver.get(),
+                [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
+        connect(_ctl.get(), &BaseAudioController::meta_changed, _receiver.get(),
+                [this](const OptionalAudioMeta &m) { _log << meta_text(m); });
+    }
+
+    bool wait_log(const QString &entry, int timeout_ms = 10000) {
+        QDeadlineTimer deadline(timeout_ms);
+        while (!_log.contains(entry) && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (!_log.contains(entry))
+            qWarning().noquote() << "waited for" << entry << "log:" << _log;
+        return _log.contains(entry);
+    }
+
+    // What the phone link's listener does: call and carry on. True when the
+    // call returned (it is given the rest of the test to do so).
+    template <typename Call> static bool returns_from_another_thread(Call call) {
+        std::atomic<bool> done{false};
+        std::jthread listener([&] {
+            call();
+            done = true;
+        });
+        QDeadlineTimer deadline(60000);
+        while (!done && !deadline.hasExpired())
+            QTest::qWait(10);
+        return done;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_dir.isValid());
+        g_previous_handler = qInstallMessageHandler(collect_media_warnings);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(g_previous_handler); }
+
+    void cleanup() {
+        _ctl.reset();
+        _receiver.reset();
+        _log.clear();
+        std::lock_guard lock(g_warnings_mutex);
+        g_warnings.clear();
+    }
+
+    // Every metadata read of the controller, one after the other, is the one
+    // that fails or during which the player quits: the first look, the access
+    // probe, the probe on activation, the first record.
+    void a_read_that_fails_or_quits_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("read");
+        for (int read = 1; read <= 4; ++read) {
+            QTest::addRow("quits on read %d", read) << "--quit-on-read" << read;
+            QTest::addRow("read %d fails", read) << "--fail-read" << read;
+        }
+    }
+
+    void a_read_that_fails_or_quits() {
+        QFETCH(QString, option);
+        QFETCH(int, read);
+        FakePlayer bad;
+        QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
+        make_controller();
+        QVERIFY(_ctl->start());
+        QVERIFY(bad.wait_for(QStringLiteral("Get Metadata$"), read));
+        if (option == QLatin1String("--quit-on-read"))
+            QTRY_VERIFY_WITH_TIMEOUT(!bad.running(), 10000);
+
+        // Still alive and still following players.
+        FakePlayer good;
+        QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
+        QVERIFY(wait_log("ADDED good"));
+        QVERIFY(_ctl->set_active_player_by_name(QStringLiteral("good")));
+        QVERIFY(wait_log("meta Good playing"));
+        QTRY_COMPARE(_ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
+    }
+
+    // The phone's commands are handed over: neither a player that holds its
+    // answer nor one that never gives it holds up the caller or the commands
+    // and questions after it.
+    void commands_are_handed_over() {
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("slow"), {"--title", "Slow", "--hold-methods"}));
+        make_controller(3000, FOREVER_MS);
+        QVERIFY(_ctl->start());
+        QVERIFY(wait_log("meta Slow playing"));
+
+        bool ok = false;
+        QVERIFY(returns_from_another_thread(
+            [&] { ok = _ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
+        QVERIFY(ok);
+        QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
+        QVERIFY(returns_from_another_thread([&] { _ctl->exec_command(AudioCommand::NEXT_SONG); }));
+        QVERIFY(player.wait_for(QStringLiteral("Player.Next$")));
+        QVERIFY(player.wait_for(QStringLiteral("^HELD 2$")));
+        _log.clear();
+        QVERIFY(returns_from_another_thread([&] { _ctl->trigger_data_signal(); }));
+        QVERIFY(wait_log("meta Slow playing"));
+
+        // Once answered, the toggle comes back as a player event.
+        player.tell(QStringLiteral("release"));
+        QVERIFY(wait_log("meta Slow paused"));
+    }
+
+    void a_failed_command_is_logged_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("refused") << "--refuse-methods";
+        QTest::newRow("never answered") << "--hold-methods";
+    }
+
+    void a_failed_command_is_logged() {
+        QFETCH(QString, option);
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("stubborn"), {"--title", "Stubborn", option}));
+        make_controller(3000, 300);
+        QVERIFY(_ctl->start());
+        QVERIFY(wait_log("meta Stubborn playing"));
+        QVERIFY(_ctl->exec_command(AudioCommand::PREV_SONG));
+        QTRY_VERIFY(warned(QStringLiteral("^Media command Previous for stubborn failed: ")));
+    }
+
+    // Players on the bus at start that answer nothing: start-up, the window's
+    // calls and the phone's commands go on; a player found meanwhile is
+    // followed at once; the silent ones are followed once they answer.
+    void silent_players_at_start_hold_up_nobody() {
+        FakePlayer silent1, silent2;
+        QVERIFY(silent1.start(QStringLiteral("silent1"), {"--hold"}));
+        QVERIFY(silent2.start(QStringLiteral("silent2"), {"--hold"}));
+        make_controller(FOREVER_MS);
+        QVERIFY(_ctl->start());
+        QVERIFY(silent1.wait_for(QStringLiteral("^HELD")));
+        QVERIFY(silent2.wait_for(QStringLiteral("^HELD")));
+
+        // The window's side: all from state at hand.
+        _ctl->emit_current_sources();
+        QVERIFY(!_ctl->get_meta_data());
+        _ctl->set_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
+        QVERIFY(_ctl->is_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT));
+        QVERIFY(!_ctl->allow_player(QStringLiteral("silent1"), true));
+        QVERIFY(!_ctl->set_active_player_by_name(QStringLiteral("silent1")));
+        // The phone's side.
+        QVERIFY(returns_from_another_thread([&] {
+            _ctl->exec_command(AudioCommand::PLAY_PAUSE);
+            _ctl->trigger_data_signal();
+        }));
+        QVERIFY(wait_log("meta none"));
+
+        FakePlayer good;
+        QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
+        QVERIFY(wait_log("meta Good playing"));
+        QCOMPARE(_log.mid(0, 3), (QStringList{"meta none", "ADDED good", "CHANGED good*"}));
+
+        silent1.tell(QStringLiteral("release"));
+        silent2.tell(QStringLiteral("release"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            [&] {
+                _log.clear();
+                _ctl->emit_current_sources();
+                _log.sort();
+                return _log;
+            }(),
+            (QStringList{"ADDED good*", "ADDED silent1", "ADDED silent2"}), 10000);
+    }
+
+    // A player that stops answering in the middle: its silence costs the
+    // player thread the call timeout, and the players' events go on after it.
+    void a_player_that_falls_silent_times_out() {
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("sleepy"), {"--title", "Sleepy"}));
+        make_controller(500);
+        QVERIFY(_ctl->start());
+        QVERIFY(wait_log("meta Sleepy playing"));
+        player.tell(QStringLiteral("hold"));
+        QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
+        _log.clear();
+        _ctl->trigger_data_signal();
+        // The read gives up: no record to send.
+        QVERIFY(wait_log("meta none"));
+        player.tell(QStringLiteral("release"));
+        _log.clear();
+        _ctl->trigger_data_signal();
+        QVERIFY(wait_log("meta Sleepy playing"));
+    }
+
+    // Quitting while a call waits on a silent player: the call is cancelled,
+    // not waited out.
+    void exit_does_not_wait_for_a_silent_player_data() {
+        QTest::addColumn<bool>("silent_from_start");
+        QTest::newRow("first look out") << true;
+        QTest::newRow("metadata read out") << false;
+    }
+
+    void exit_does_not_wait_for_a_silent_player() {
+        QFETCH(bool, silent_from_start);
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("mute"),
+                             silent_from_start ? QStringList{"--hold"} : QStringList{}));
+        make_controller(FOREVER_MS);
+        QVERIFY(_ctl->start());
+        if (!silent_from_start) {
+            QVERIFY(wait_log("CHANGED mute*"));
+            player.tell(QStringLiteral("hold"));
+            QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
+            _ctl->trigger_data_signal();
+        }
+        QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
+        // Hangs here (and the test times out) if the exit waited for it.
+        _ctl.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUnrulyPlayers)
+#include "tst_unruly_players.moc"
