@@ -47,8 +47,11 @@ int main(int argc, char **argv) {
     QCommandLineOption exit_opt(QStringLiteral("exit-after"),
                                 QStringLiteral("Exit after this many milliseconds."),
                                 QStringLiteral("MS"));
+    QCommandLineOption summary_opt(
+        QStringLiteral("summary"),
+        QStringLiteral("Print a one-line summary of what arrives to standard error every second."));
     parser.addOptions(
-        {port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt});
+        {port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt, summary_opt});
     parser.process(app);
 
     PhoneSim::Options options;
@@ -69,6 +72,7 @@ int main(int argc, char **argv) {
     options.peer = parser.value(peer_opt);
     options.covers_dir = parser.value(covers_opt);
     options.script = parser.values(send_opt);
+    options.summary = parser.isSet(summary_opt);
     if (parser.isSet(exit_opt))
         options.exit_after_ms = parser.value(exit_opt).toInt();
 
