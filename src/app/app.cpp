@@ -9,13 +9,13 @@
 #include "prefs/prefs.h"
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
+#include "ui/main_window.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QMainWindow>
 #include <QStyle>
 #include <QTimer>
 
@@ -103,6 +103,9 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
 TaveloriumApp::~TaveloriumApp() {
     on_app_exit();
+    // Windows go before the objects they show and before the Qt application.
+    delete main_window;
+    main_window = nullptr;
 }
 
 int TaveloriumApp::run() {
@@ -118,10 +121,10 @@ void TaveloriumApp::quit() {
 }
 
 void TaveloriumApp::show_main_window() {
-    if (main_window) {
-        main_window->show();
-        main_window->activateWindow();
-    }
+    if (!main_window)
+        main_window = new MainWindow(*this);
+    main_window->show();
+    main_window->activateWindow();
 }
 
 void TaveloriumApp::hide_main_window() {
@@ -139,7 +142,7 @@ void TaveloriumApp::toggle_mini_player() {
 
 void TaveloriumApp::activate() {
     qCInfo(lcApp) << "activation requested";
-    QMainWindow *window = main_window;
+    QWidget *window = main_window;
     if (!window)
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -11,7 +11,7 @@
 #include <memory>
 
 class ExitSignals;
-class QMainWindow;
+class MainWindow;
 
 // Owns the Qt application and everything the desktop side of the link needs,
 // and routes between them: frames and metadata to the phone, the phone's
@@ -30,8 +30,7 @@ public:
     BaseAudioController &controller() override { return *audio_controller; }
     AudioPlayer *player() const override { return nullptr; }
     MiniPlayerWindow *mini_player() const override { return nullptr; }
-    // The windows themselves are not built yet: until then these do nothing
-    // beyond what is noted.
+    // Creates the main window on first need; it then lives until exit.
     void show_main_window() override;
     void hide_main_window() override;
     void install_audio_player() override {}
@@ -54,7 +53,8 @@ public:
     void on_app_exit();
 
     QApplication *app = nullptr;
-    QMainWindow *main_window = nullptr;
+    // Owned here; deleted before the Qt application.
+    MainWindow *main_window = nullptr;
     std::unique_ptr<SocketManager> socket;
     std::unique_ptr<AudioCapture> audio_capture;
     std::unique_ptr<AudioController> audio_controller;

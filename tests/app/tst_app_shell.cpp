@@ -8,10 +8,10 @@
 #include "shell/style_sheet.h"
 #include "shell_support.h"
 #include "shell/theme_manager.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,19 +115,32 @@ private Q_SLOTS:
     }
 
     void activate_brings_the_main_window_forward() {
-        QMainWindow window;
-        _tavelorium->main_window = &window;
-        window.showMinimized();
-        QVERIFY(window.windowState() & Qt::WindowMinimized);
+        _tavelorium->show_main_window();
+        MainWindow *window = _tavelorium->main_window;
+        QVERIFY(window);
+        window->showMinimized();
+        QVERIFY(window->windowState() & Qt::WindowMinimized);
 
         _tavelorium->activate();
-        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
-        QVERIFY(window.isVisible());
-        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
         // Only for a moment, and the window stays shown afterwards.
-        QTRY_VERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
-        QVERIFY(window.isVisible());
-        _tavelorium->main_window = nullptr;
+        QTRY_VERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+    }
+
+    // One main window for the whole run: showing it again reuses it.
+    void main_window_is_created_once() {
+        _tavelorium->hide_main_window();
+        MainWindow *window = _tavelorium->main_window;
+        QVERIFY(window && !window->isVisible());
+        _tavelorium->show_main_window();
+        QCOMPARE(_tavelorium->main_window, window);
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(_tavelorium->main_window, window);
     }
 };
 
