@@ -126,8 +126,9 @@ private Q_SLOTS:
                  QStringLiteral(TAV_WEBSITE) + QStringLiteral("?utm_source=linux_desktop_app"));
         QImage expected(QDir(ASSETS_DIR()).filePath(logo));
         QVERIFY(!expected.isNull());
-        QCOMPARE(dialog.logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                 expected.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(dialog.logo->pixmap().toImage().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(dialog.size(), QSize(650, 360));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(dialog.text->text().contains(QStringLiteral("Version 1.0.0")));
