@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/settings_base_window.h"
+
+#include <QPointer>
+#include <QRect>
+
+class AudioPlayer;
+class QLabel;
+
+// How the player looks and reacts: cover, song metadata and controls. Opened
+// as a popup beside the mini player (a click elsewhere closes it); every
+// change is stored and shown on the player at once. A language switch while
+// it is open retranslates it.
+class PlayerSettingsDialog : public SettingsBaseWindow {
+    Q_OBJECT
+
+public:
+    explicit PlayerSettingsDialog(AudioPlayer *player);
+
+    // Places the dialog left of `rect` when it fits there, else right of it,
+    // kept within the screen's available height. Call it once shown.
+    void move_beside(const QRect &rect);
+    // The placement for a dialog of `size` on a screen whose available area
+    // is `screen`.
+    static QPoint position_beside(const QRect &rect, const QSize &size, const QRect &screen);
+
+    QPointer<AudioPlayer> player;
+    QLabel *heading_cover;
+    QLabel *heading_meta;
+    QLabel *heading_controls;
+    QtSwitchOption *show_cover_control;
+    QtSwitchOption *fill_cover_control;
+    QtSwitchOption *show_meta_control;
+    QtSwitchOption *move_meta_to_cover_control;
+    QtSwitchOption *toggle_cover_control;
+    QtSwitchOption *switch_cover_control;
+    QtSwitchOption *show_prev_next_control;
+    QtSwitchOption *show_toggle_control;
+
+public Q_SLOTS:
+    void retranslateUi() override;
+
+protected:
+    void refresh_gui() override;
+};
