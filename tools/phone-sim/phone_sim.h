@@ -23,6 +23,7 @@ public:
         QString covers_dir; // where reassembled covers are written
         QStringList script; // commands run once paired (or at once with --peer)
         int exit_after_ms = -1;
+        int pair_wait_ms = 400; // from the third direct hello to PAIRED and the script
     };
 
     explicit PhoneSim(Options options, QObject *parent = nullptr);
