@@ -226,7 +226,16 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
         return;
     if (has_text(meta->cover_file))
         socket->send_cover_file(*meta->cover_file);
-    socket->send_typed(SocketManager::META, meta->to_bytes());
+    // A record too large for one datagram goes out with a shorter title and artist.
+    const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
+    socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
+        AudioMeta fitted = record;
+        if (fitted.song)
+            fitted.song = cut[0];
+        if (fitted.artist)
+            fitted.artist = cut[1];
+        return fitted.to_bytes();
+    });
 }
 
 void TaveloriumApp::on_app_exit() {

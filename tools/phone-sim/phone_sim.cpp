@@ -91,8 +91,8 @@ void PhoneSim::_send(const QByteArray &data, const QHostAddress &to, const QStri
         _line(QStringLiteral("ERROR send %1: %2").arg(what, _socket.errorString()));
         return;
     }
-    _line(QStringLiteral("SENT %1 to=%2 hex=%3")
-              .arg(what, to.toString(), QString::fromLatin1(data.toHex())));
+    _line(QStringLiteral("SENT %1 to=%2 hex=%3 %4")
+              .arg(what, to.toString(), QString::fromLatin1(data.toHex()), _stamp()));
 }
 
 void PhoneSim::_send_pairing(const QHostAddress &to) {
@@ -110,10 +110,9 @@ void PhoneSim::_send_pairing(const QHostAddress &to) {
 
 void PhoneSim::_on_pairing_hello() {
     // The desktop sends three hellos straight to us, 250 ms apart, then
-    // re-creates its socket; what is sent before that is lost with the old
-    // socket, so the script waits for the third hello plus that pause.
+    // re-creates its socket. By default the script waits out that pause too.
     if (++_unicast_hellos == 3)
-        QTimer::singleShot(400, this, [this] { _mark_paired(); });
+        QTimer::singleShot(_options.pair_wait_ms, this, [this] { _mark_paired(); });
 }
 
 void PhoneSim::_mark_paired() {

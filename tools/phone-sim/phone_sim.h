@@ -24,6 +24,7 @@ public:
         QStringList script; // commands run once paired (or at once with --peer)
         int exit_after_ms = -1;
         bool summary = false; // a one-line summary on standard error every second
+        int pair_wait_ms = 400; // from the third direct hello to PAIRED and the script
     };
 
     explicit PhoneSim(Options options, QObject *parent = nullptr);
