@@ -237,6 +237,8 @@ void MainWindowUi::_build_right_column(QBoxLayout *columns) {
     right->addItem(fixed_spacer(40));
 
     sources_group = new QtGroup(player_container_frame);
+    // Extra height goes to the player above, never into the list's title.
+    sources_group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     sources_menu_btn = create_button();
     sources_menu_btn->setStyleSheet(QStringLiteral("font-weight: 500; padding: 0 10px;"));
     sources_menu_btn->setProperty("class", QStringLiteral("btn-flat"));
@@ -424,7 +426,12 @@ void MainWindowUi::refresh_sources_scroll_height() {
     const int n = get_sources_count();
     const int height = n == 0 ? SOURCE_PLACEHOLDER_HEIGHT
                               : n * AudioSourceItem::SOURCE_ITEM_HEIGHT + (n - 1);
-    sources_scroll->setFixedHeight(std::min(height, SOURCES_MAX_HEIGHT));
+    // The card's border and padding come from the style sheet on top of the
+    // rows; counted in, the rows show whole without a scroll bar.
+    sources_frame->ensurePolished();
+    const QMargins chrome = sources_frame->contentsMargins();
+    sources_scroll->setFixedHeight(std::min(height, SOURCES_MAX_HEIGHT) + chrome.top() +
+                                   chrome.bottom());
 }
 
 void MainWindowUi::recalc_layout() {
