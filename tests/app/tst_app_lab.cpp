@@ -1,5 +1,5 @@
-// The whole application under a real X server on the lab's app host: two real
-// mpv players on a private bus, PulseAudio playing a tone into a null sink,
+// The whole application under a real X server on the lab's app host: a real
+// mpv and a second MPRIS player on a private bus, PulseAudio playing a tone into a null sink,
 // the real cava, and phone-sim as the phone on the phone host. The test works
 // the main window as a user would (clicks, the settings dialog) and leaves a
 // screenshot of every step in build/shots/ for a person to look at.
@@ -10,6 +10,7 @@
 #include "shell_support.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
+#include "shell/theme_manager.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_settings_dialog.h"
 #include "ui/main_window.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -86,7 +89,11 @@ class TestAppLab : public QObject {
     QTemporaryDir _media;
     QTemporaryDir _covers;
     PulseFixture _pulse;
-    Mpv _alpha, _beta;
+    Mpv _alpha;
+    // Two mpv instances would share one identifier and one row.
+    lab::Process _beta;
+    const QString _alpha_name = QStringLiteral("mpv");
+    const QString _beta_name = QStringLiteral("tavdemo");
     lab::Process _phone;
     std::unique_ptr<TaveloriumApp> _app;
     int _shot = 0;
@@ -113,6 +120,15 @@ class TestAppLab : public QObject {
     }
 
     AudioSourceItem *row_of(const QString &name) { return ui().find_source_item(name); }
+
+    // The rows' names, for failure messages.
+    QString rows() {
+        QStringList names;
+        for (auto *row : ui().sources_frame->findChildren<AudioSourceItem *>())
+            names << row->objectName();
+        return names.join(u' ') + QStringLiteral(" | playerctl: ") +
+               playerctl({QStringLiteral("-l")}).replace(u'\n', u' ');
+    }
 
     void click_connect_button() { QTest::mouseClick(ui().connect_device_btn, Qt::LeftButton); }
 
@@ -143,11 +159,21 @@ private Q_SLOTS:
         for (const char *d : {"a", "b"})
             QVERIFY(QDir().mkpath(media(QString::fromLatin1(d))));
         QVERIFY(make_track(media("a/alpha.mp3"), "Alpha", "Artist A"));
-        QVERIFY(make_track(media("b/beta.mp3"), "Beta", "Artist B"));
-        QVERIFY(make_cover(media("a/cover.png"), QStringLiteral("red")));
-        QVERIFY(make_cover(media("b/cover.png"), QStringLiteral("blue")));
+        // Large covers (the bytes go out as they are), so one takes seconds to
+        // go out and the connect button can be clicked while it does.
+        for (const char *cover : {"a/cover.png", "b/cover.png"}) {
+            QFile file(media(QString::fromLatin1(cover)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(1000 * 1000, Qt::Uninitialized);
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                bytes[i] = char((i * 7919 + (i >> 8)) & 0xff);
+            QVERIFY(file.write(bytes) == bytes.size());
+        }
         QVERIFY(_alpha.start({media("a/alpha.mp3")}, "Alpha"));
-        QVERIFY(_beta.start({media("b/beta.mp3")}, "Beta"));
+        _beta.start({}, lab::binary(QStringLiteral("tav-test-mpris-player")),
+                    {_beta_name, QStringLiteral("Beta"), QStringLiteral("Artist B"),
+                     media("b/cover.png")});
+        QVERIFY(!_beta.wait_for(QStringLiteral("^READY")).isEmpty());
 
         _phone.process().setProcessChannelMode(QProcess::SeparateChannels);
         _phone.start(lab::host_ns("PHONE"), lab::binary(QStringLiteral("phone-sim")),
@@ -189,11 +215,13 @@ private Q_SLOTS:
     }
 
     void both_players_listed() {
-        QTRY_COMPARE_WITH_TIMEOUT(ui().get_sources_count(), 2, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(ui().get_sources_count() == 2, qPrintable(rows()), 10000);
+        QVERIFY2(row_of(_alpha_name) && row_of(_beta_name),
+                 qPrintable(_alpha_name + u' ' + _beta_name));
         const MediaPlayerPtr active = _app->controller().active_player();
         QVERIFY(active);
         QTRY_VERIFY(row_of(active->name())->radio->isChecked());
-        const QString title = active->name() == _alpha.instance ? QStringLiteral("Alpha")
+        const QString title = active->name() == _alpha_name ? QStringLiteral("Alpha")
                                                                 : QStringLiteral("Beta");
         QVERIFY(!_phone.wait_for(QStringLiteral("\"tr\": \"%1\"").arg(title), 1, 10000).isEmpty());
         shot(QStringLiteral("players"));
@@ -204,10 +232,11 @@ private Q_SLOTS:
     void block_the_active_player() {
         const MediaPlayerPtr active = _app->controller().active_player();
         QVERIFY(active);
-        const bool alpha_active = active->name() == _alpha.instance;
+        const bool alpha_active = active->name() == _alpha_name;
         const QString blocked = active->name();
-        const QString other = alpha_active ? _beta.instance : _alpha.instance;
+        const QString other = alpha_active ? _beta_name : _alpha_name;
         const QString other_title = alpha_active ? QStringLiteral("Beta") : QStringLiteral("Alpha");
+        QVERIFY2(row_of(blocked) && row_of(other), qPrintable(rows()));
         const qsizetype metas_before =
             _phone.matching(QStringLiteral("\"tr\": \"%1\"").arg(other_title)).size();
 
@@ -215,6 +244,9 @@ private Q_SLOTS:
         QTRY_COMPARE(row_of(blocked)->btn_disallow->text(), QStringLiteral("Allow"));
         QVERIFY(!row_of(blocked)->radio->isEnabled());
         QVERIFY(!row_of(blocked)->radio->isChecked());
+        // No player is active now; the user picks the other one.
+        QVERIFY(!_app->controller().active_player());
+        row_of(other)->radio->click();
         QTRY_VERIFY_WITH_TIMEOUT(row_of(other)->radio->isChecked(), 10000);
         QVERIFY(_phone
                     .wait_for(QStringLiteral("\"tr\": \"%1\"").arg(other_title),
@@ -277,11 +309,22 @@ private Q_SLOTS:
         qint64 longest_click = 0;
         qint64 longest_stall = 0;
         for (int round = 0; round < 3; ++round) {
-            // Ask for the record (and so the cover) again, and pings meanwhile.
-            const qsizetype chunks = _phone.matching(QStringLiteral("RECV .* COVER len=")).size();
-            _phone.write_line(QStringLiteral("ping COMMAND_HI"));
-            QVERIFY(_phone.wait_for(QStringLiteral("RECV .* COVER len="), int(chunks) + 1, 10000)
-                        .size() > chunks);
+            // A cover on its way: the first round asks for the last one again,
+            // later rounds catch the one every new pairing sends.
+            const qsizetype chunks = _phone.matching(QStringLiteral("COVER len=")).size();
+            if (round == 0) {
+                const QStringList seen = _phone.matching(QStringLiteral("COVER len=\\d+ id="));
+                QVERIFY(!seen.isEmpty());
+                const QString id = QRegularExpression(QStringLiteral("COVER len=\\d+ id=(\\d+)"))
+                                       .match(seen.last())
+                                       .captured(1);
+                QStringList lost;
+                for (int i = 0; i < 400; ++i)
+                    lost << QString::number(i);
+                _phone.write_line(QStringLiteral("cover_lose ") + id + u' ' + lost.join(u' '));
+            }
+            QVERIFY(_phone.wait_for(QStringLiteral("COVER len="), int(chunks) + 20, 10000).size() >=
+                    chunks + 20);
             _phone.write_line(QStringLiteral("ping COMMAND_HI"));
 
             StallMeter meter;
@@ -308,6 +351,19 @@ private Q_SLOTS:
         qInfo("connect button under load: longest click %lld ms, longest GUI stall %lld ms",
               longest_click, longest_stall);
         shot(QStringLiteral("reconnected"));
+    }
+
+    // The window paired, in both looks, as the README shows it.
+    void both_looks() {
+        // The capture comes back with the new pairing.
+        QTRY_COMPARE_WITH_TIMEOUT(ui().audio_capture_status->text(), QStringLiteral("Enabled"),
+                                  15000);
+        for (const char *theme : {"light", "dark"}) {
+            prefs().set(PrefsKey::THEME, QString::fromLatin1(theme));
+            theme_manager().trigger();
+            QCOMPARE(ui().socket_status_value->text(), QStringLiteral("Connected"));
+            shot(QStringLiteral("main-window-") + QLatin1String(theme));
+        }
     }
 };
 
