@@ -85,8 +85,8 @@ run_tests() {
 
     echo "== threaded parts under ThreadSanitizer (build-tsan/)"
     configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=thread \
-        -DTAV_SUBSYSTEMS="prefs;link;capture;media" -DTAV_EXTRAS="" \
-        -DTAV_TEST_DIRS="link;capture;media"
+        -DTAV_SUBSYSTEMS="prefs;link;capture;media;shell;widgets;player" \
+        -DTAV_EXTRAS="assets;translations" -DTAV_TEST_DIRS="link;capture;media;player;common"
     (cd "$root/build-tsan" && ctest --output-on-failure --timeout 600 -LE needs-app)
 
     echo "== fuzzers (build-fuzz/)"

@@ -234,6 +234,68 @@ Active uniquement lorsqu’un appareil Android est connecté.</translation>
     </message>
 </context>
 <context>
+    <name>PlayerSettingsDialog</name>
+    <message>
+        <source>Cover Art</source>
+        <translation>Pochette</translation>
+    </message>
+    <message>
+        <source>Show cover</source>
+        <translation>Afficher la pochette</translation>
+    </message>
+    <message>
+        <source>Fit the cover image &lt;i&gt;to all available space&lt;/i&gt;</source>
+        <translation>Ajuster la pochette &lt;i&gt;à tout l&apos;espace disponible&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Song Metadata</source>
+        <translation>Métadonnées du morceau</translation>
+    </message>
+    <message>
+        <source>Show artist and song title</source>
+        <translation>Afficher l&apos;artiste et le titre</translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;Display&lt;/i&gt; artist and song title on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>&lt;i&gt;Afficher&lt;/i&gt; l&apos;artiste et le titre &lt;i&gt;sur la&lt;/i&gt; pochette</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Play/Pause &lt;i&gt;by&lt;/i&gt; clicking on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>Lecture/Pause &lt;i&gt;en&lt;/i&gt; cliquant &lt;i&gt;sur la&lt;/i&gt; pochette</translation>
+    </message>
+    <message>
+        <source>Switch songs using &lt;i&gt;the mouse&apos;s&lt;/i&gt; Forward/Back &lt;i&gt;buttons when clicking&lt;/i&gt; on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>Changer de morceau avec &lt;i&gt;les boutons&lt;/i&gt; Suivant/Précédent &lt;i&gt;de la souris en cliquant&lt;/i&gt; sur &lt;i&gt;la&lt;/i&gt; pochette</translation>
+    </message>
+    <message>
+        <source>Show Previous/Next &lt;i&gt;controls&lt;/i&gt;</source>
+        <translation>Afficher &lt;i&gt;les commandes&lt;/i&gt; Précédent/Suivant</translation>
+    </message>
+    <message>
+        <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
+        <translation>Afficher &lt;i&gt;la commande&lt;/i&gt; Lecture/Pause</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBaseWindow</name>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>All changes are saved automatically</source>
+        <translation>Toutes les modifications sont enregistrées automatiquement</translation>
+    </message>
+</context>
+<context>
     <name>SocketManager</name>
     <message>
         <source>Socket port is not valid</source>

@@ -234,6 +234,68 @@ Android 기기가 연결된 경우에만 작동합니다.</translation>
     </message>
 </context>
 <context>
+    <name>PlayerSettingsDialog</name>
+    <message>
+        <source>Cover Art</source>
+        <translation>앨범 커버</translation>
+    </message>
+    <message>
+        <source>Show cover</source>
+        <translation>커버 표시</translation>
+    </message>
+    <message>
+        <source>Fit the cover image &lt;i&gt;to all available space&lt;/i&gt;</source>
+        <translation>커버 이미지를 &lt;i&gt;사용 가능한 전체 공간에&lt;/i&gt; 맞추기</translation>
+    </message>
+    <message>
+        <source>Song Metadata</source>
+        <translation>곡 정보</translation>
+    </message>
+    <message>
+        <source>Show artist and song title</source>
+        <translation>아티스트와 곡 제목 표시</translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;Display&lt;/i&gt; artist and song title on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>아티스트와 곡 제목을 커버 &lt;i&gt;위에 표시&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>컨트롤</translation>
+    </message>
+    <message>
+        <source>Play/Pause &lt;i&gt;by&lt;/i&gt; clicking on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>커버를 &lt;i&gt;클릭하여&lt;/i&gt; 재생/일시정지</translation>
+    </message>
+    <message>
+        <source>Switch songs using &lt;i&gt;the mouse&apos;s&lt;/i&gt; Forward/Back &lt;i&gt;buttons when clicking&lt;/i&gt; on &lt;i&gt;the&lt;/i&gt; cover</source>
+        <translation>커버를 &lt;i&gt;클릭할 때 마우스의&lt;/i&gt; 앞으로/뒤로 &lt;i&gt;버튼으로&lt;/i&gt; 곡 전환</translation>
+    </message>
+    <message>
+        <source>Show Previous/Next &lt;i&gt;controls&lt;/i&gt;</source>
+        <translation>이전/다음 &lt;i&gt;컨트롤&lt;/i&gt; 표시</translation>
+    </message>
+    <message>
+        <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
+        <translation>재생/일시정지 &lt;i&gt;컨트롤&lt;/i&gt; 표시</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBaseWindow</name>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>All changes are saved automatically</source>
+        <translation>모든 변경 사항은 자동으로 저장됩니다</translation>
+    </message>
+</context>
+<context>
     <name>SocketManager</name>
     <message>
         <source>Socket port is not valid</source>

@@ -9,7 +9,9 @@
 #include "prefs/prefs.h"
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
+#include "player/audio_player.h"
 #include "ui/main_window.h"
+#include "ui/mini_player_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,9 +105,20 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
 TaveloriumApp::~TaveloriumApp() {
     on_app_exit();
-    // Windows go before the objects they show and before the Qt application.
+    // The windows go before the controller the player commands, and before
+    // the Qt application.
+    delete mini_player_window.data();
     delete main_window;
     main_window = nullptr;
+    delete audio_player.data();
+}
+
+AudioPlayer *TaveloriumApp::player() const {
+    return audio_player;
+}
+
+MiniPlayerWindow *TaveloriumApp::mini_player() const {
+    return mini_player_window;
 }
 
 int TaveloriumApp::run() {
@@ -132,8 +145,43 @@ void TaveloriumApp::hide_main_window() {
         main_window->hide();
 }
 
+void TaveloriumApp::install_audio_player() {
+    if (!audio_player)
+        audio_player = new AudioPlayer(*audio_controller);
+}
+
+void TaveloriumApp::destroy_audio_player() {
+    if (!audio_player)
+        return;
+    audio_player->setParent(nullptr);
+    audio_player->deleteLater();
+    audio_player = nullptr;
+}
+
 void TaveloriumApp::open_mini_player() {
     hide_main_window();
+    if (mini_player_window) {
+        mini_player_window->show();
+        return;
+    }
+    install_audio_player();
+    mini_player_window = new MiniPlayerWindow(
+        audio_player, [this](bool window_close_only) { on_mini_player_closed(window_close_only); });
+    mini_player_window->show();
+    audio_player->on_show();
+}
+
+void TaveloriumApp::on_mini_player_closed(bool window_close_only) {
+    if (!window_close_only)
+        return;
+    show_main_window();
+    if (main_window->is_player_show())
+        main_window->append_audio_player();
+    else
+        destroy_audio_player();
+    // Called from the window's own close handling: released once it is done.
+    mini_player_window->deleteLater();
+    mini_player_window = nullptr;
 }
 
 void TaveloriumApp::toggle_mini_player() {
@@ -222,20 +270,27 @@ void TaveloriumApp::on_audio_capture_data(const SpectrumFrame &frame) {
 }
 
 void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
-    if (!meta)
+    if (meta) {
+        if (has_text(meta->cover_file))
+            socket->send_cover_file(*meta->cover_file);
+        // A record too large for one datagram goes out with a shorter title and artist.
+        const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
+        socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
+            AudioMeta fitted = record;
+            if (fitted.song)
+                fitted.song = cut[0];
+            if (fitted.artist)
+                fitted.artist = cut[1];
+            return fitted.to_bytes();
+        });
+    }
+    if (!audio_player)
         return;
-    if (has_text(meta->cover_file))
-        socket->send_cover_file(*meta->cover_file);
-    // A record too large for one datagram goes out with a shorter title and artist.
-    const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
-    socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
-        AudioMeta fitted = record;
-        if (fitted.song)
-            fitted.song = cut[0];
-        if (fitted.artist)
-            fitted.artist = cut[1];
-        return fitted.to_bytes();
-    });
+    const bool main_hidden =
+        !main_window || !main_window->isVisible() || main_window->isMinimized();
+    if (main_hidden && !mini_player_window)
+        return;
+    audio_player->set_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -28,16 +29,16 @@ public:
     SocketManager &socket_manager() override { return *socket; }
     BaseAudioCapture &capture() override { return *audio_capture; }
     BaseAudioController &controller() override { return *audio_controller; }
-    AudioPlayer *player() const override { return nullptr; }
-    MiniPlayerWindow *mini_player() const override { return nullptr; }
+    AudioPlayer *player() const override;
+    MiniPlayerWindow *mini_player() const override;
     // Creates the main window on first need; it then lives until exit.
     void show_main_window() override;
     void hide_main_window() override;
-    void install_audio_player() override {}
-    void destroy_audio_player() override {}
+    void install_audio_player() override;
+    void destroy_audio_player() override;
     void open_mini_player() override;
     void toggle_mini_player() override;
-    void on_mini_player_closed(bool) override {}
+    void on_mini_player_closed(bool window_close_only) override;
     void quit() override;
 
     // Brings the main window to the front; nothing while there is none.
@@ -55,6 +56,11 @@ public:
     QApplication *app = nullptr;
     // Owned here; deleted before the Qt application.
     MainWindow *main_window = nullptr;
+    // Exists while the mini player is in use; one closed by other means than
+    // its own close operation stays here, hidden, for the next opening.
+    QPointer<MiniPlayerWindow> mini_player_window;
+    // The one player widget: in the mini player, the main window or nowhere.
+    QPointer<AudioPlayer> audio_player;
     std::unique_ptr<SocketManager> socket;
     std::unique_ptr<AudioCapture> audio_capture;
     std::unique_ptr<AudioController> audio_controller;

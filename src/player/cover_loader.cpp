@@ -4,6 +4,25 @@
 #include <QImageReader>
 #include <QMetaObject>
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Decoding a large cover takes a core for a good part of a second. On a busy
+// machine a thread of equal standing would take turns with the GUI thread,
+// which then misses frames; below it, the cover only arrives a little later.
+void lower_this_thread() {
+#if defined(Q_OS_LINUX)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+} // namespace
+
 CoverLoader::CoverLoader(int max_side, QObject *parent)
     : QObject(parent), _max_side(max_side), _worker([this] { _run(); }) {}
 
@@ -44,6 +63,7 @@ std::uint64_t CoverLoader::_queue(Job job) {
 }
 
 void CoverLoader::_run() {
+    lower_this_thread();
     while (true) {
         Job job;
         {

@@ -95,7 +95,8 @@ void MainWindow::append_audio_player() {
     AudioPlayer *player = app.player();
     if (!player)
         return;
-    ui->player_container->addWidget(player);
+    if (ui->player_container->indexOf(player) < 0)
+        ui->player_container->addWidget(player);
     player->show();
     player->on_show();
 }

@@ -1,0 +1,104 @@
+// The application object's player operations: the mini player at start,
+// the one player widget, the two kinds of mini player close, and records
+// reaching the player only while it is on screen.
+
+#include "app/app.h"
+#include "player/audio_player.h"
+#include "prefs/prefs.h"
+#include "shell_support.h"
+#include "ui/mini_player_window.h"
+#include "widgets/qt_label.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class TestAppPlayer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _config;
+    std::unique_ptr<TaveloriumApp> _tavelorium;
+
+    static AudioMeta record(const QString &song) {
+        AudioMeta meta;
+        meta.song = song;
+        meta.artist = QStringLiteral("Artist");
+        return meta;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        shell::use_private_config(_config);
+        prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
+        prefs().set(PrefsKey::RUN_AS_PLAYER, QStringLiteral("1"));
+        static int argc = 1;
+        static char name[] = "tst_app_player";
+        static char *argv[] = {name, nullptr};
+        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void cleanupTestCase() { _tavelorium.reset(); }
+
+    void run_opens_the_mini_player() {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCOMPARE(_tavelorium->run(), 0);
+        MiniPlayerWindow *window = _tavelorium->mini_player();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(_tavelorium->player());
+        QCOMPARE(window->player.data(), _tavelorium->player());
+        QVERIFY(window->isAncestorOf(_tavelorium->player()));
+    }
+
+    void records_reach_the_shown_player() {
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("First")));
+        QCOMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("First"));
+        // An absent record resets it.
+        _tavelorium->on_get_audio_meta(std::nullopt);
+        QCOMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("Unknown"));
+    }
+
+    void a_close_from_outside_keeps_the_window() {
+        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->player();
+        window->QWidget::close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(_tavelorium->mini_player(), window.data());
+        // Still the mini player's: records keep reaching it.
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Hidden")));
+        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Hidden"));
+
+        _tavelorium->toggle_mini_player();
+        QVERIFY(window->isVisible());
+        QCOMPARE(_tavelorium->mini_player(), window.data());
+        QCOMPARE(_tavelorium->player(), player.data());
+    }
+
+    void its_own_close_releases_window_and_player() {
+        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->player();
+        window->btn_expand->click();
+        QVERIFY(!_tavelorium->mini_player());
+        QVERIFY(!_tavelorium->player());
+        QTRY_VERIFY(!window);
+        QTRY_VERIFY(!player);
+        // With no player, records still go to the phone and nowhere else.
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Nobody")));
+
+        // The next opening builds both anew.
+        _tavelorium->open_mini_player();
+        QVERIFY(_tavelorium->mini_player());
+        QVERIFY(_tavelorium->mini_player()->isVisible());
+        QVERIFY(_tavelorium->player());
+        QVERIFY(_tavelorium->mini_player() != window.data());
+    }
+};
+
+QTEST_MAIN(TestAppPlayer)
+#include "tst_app_player.moc"

@@ -1,0 +1,219 @@
+// The mini player window: stored geometry, the resize bands and their
+// pointer shapes, the drag clamp, the toolbar and how closes are reported.
+
+#include "fake_media_player.h"
+#include "window_fixture.h"
+
+#include "player/audio_player.h"
+#include "prefs/prefs.h"
+#include "ui/mini_player_window.h"
+#include "ui/player_settings_dialog.h"
+#include "widgets/qt_image.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+using Direction = MiniPlayerWindow::Direction;
+Q_DECLARE_METATYPE(std::optional<MiniPlayerWindow::Direction>)
+
+class TestMiniPlayerWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wintest::WindowFixture> _fixture;
+    std::unique_ptr<FakeAudioController> _controller;
+    std::shared_ptr<FakeMediaPlayer> _media;
+    QList<bool> _closes;
+
+    std::unique_ptr<MiniPlayerWindow> make_window() {
+        auto *player = new AudioPlayer(*_controller);
+        return std::make_unique<MiniPlayerWindow>(player, [this](bool only) { _closes << only; });
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        _fixture = std::make_unique<wintest::WindowFixture>();
+        QVERIFY(_fixture->config_ok());
+        _controller = std::make_unique<FakeAudioController>(prefs());
+        _media = _controller->add(QStringLiteral("mpv"));
+        QVERIFY(_controller->manage_player(_media));
+    }
+
+    void init() {
+        _closes.clear();
+        _media->commands.clear();
+    }
+
+    void stored_geometry_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QRect>("expected"); // null: no stored geometry
+        QTest::newRow("plain") << "10,20,300,400" << QRect(10, 20, 300, 400);
+        QTest::newRow("blanks") << "10, 20, 300, 400" << QRect(10, 20, 300, 400);
+        QTest::newRow("signs") << "-1500,+20,300,400" << QRect(-1500, 20, 300, 400);
+        QTest::newRow("three") << "10,20,300" << QRect();
+        QTest::newRow("five") << "10,20,300,400,5" << QRect();
+        QTest::newRow("word") << "10,20,wide,400" << QRect();
+        QTest::newRow("fraction") << "10,20,300.5,400" << QRect();
+        QTest::newRow("empty") << "" << QRect();
+    }
+
+    void stored_geometry() {
+        QFETCH(QString, stored);
+        QFETCH(QRect, expected);
+        const std::optional<QRect> parsed = MiniPlayerWindow::parse_geometry(stored);
+        QCOMPARE(parsed.value_or(QRect()), expected);
+
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, stored);
+        auto window = make_window();
+        if (expected.isNull()) {
+            QCOMPARE(window->size(), QSize(400, 540));
+        } else {
+            QCOMPARE(window->geometry(), expected);
+        }
+    }
+
+    void directions_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<std::optional<Direction>>("direction");
+        QTest::addColumn<Qt::CursorShape>("cursor");
+        using D = std::optional<Direction>;
+        QTest::newRow("top-left") << QPoint(24, 24) << D(Direction::TOP_LEFT)
+                                  << Qt::SizeFDiagCursor;
+        QTest::newRow("above the band") << QPoint(200, 19) << D() << Qt::ArrowCursor;
+        QTest::newRow("top edge of band")
+            << QPoint(200, 20) << D(Direction::TOP) << Qt::SizeVerCursor;
+        QTest::newRow("top, inner edge")
+            << QPoint(200, 28) << D(Direction::TOP) << Qt::SizeVerCursor;
+        QTest::newRow("inside") << QPoint(200, 29) << D() << Qt::ArrowCursor;
+        QTest::newRow("bottom-right")
+            << QPoint(376, 516) << D(Direction::BOTTOM_RIGHT) << Qt::SizeFDiagCursor;
+        QTest::newRow("top, left of the left band")
+            << QPoint(5, 24) << D(Direction::TOP) << Qt::SizeVerCursor;
+        QTest::newRow("top-right")
+            << QPoint(372, 20) << D(Direction::TOP_RIGHT) << Qt::SizeBDiagCursor;
+        QTest::newRow("bottom-left")
+            << QPoint(28, 520) << D(Direction::BOTTOM_LEFT) << Qt::SizeBDiagCursor;
+        QTest::newRow("bottom") << QPoint(200, 512) << D(Direction::BOTTOM) << Qt::SizeVerCursor;
+        QTest::newRow("left") << QPoint(20, 300) << D(Direction::LEFT) << Qt::SizeHorCursor;
+        QTest::newRow("right") << QPoint(380, 300) << D(Direction::RIGHT) << Qt::SizeHorCursor;
+        QTest::newRow("right, outside") << QPoint(381, 300) << D() << Qt::ArrowCursor;
+    }
+
+    void directions() {
+        QFETCH(QPoint, point);
+        QFETCH(std::optional<Direction>, direction);
+        QFETCH(Qt::CursorShape, cursor);
+        QCOMPARE(MiniPlayerWindow::resize_direction(point, QSize(400, 540)), direction);
+        QCOMPARE(direction ? MiniPlayerWindow::CURSOR_MAP[*direction] : Qt::ArrowCursor, cursor);
+    }
+
+    void pointer_follows_the_bands() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("0,0,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        QTest::mouseMove(window.get(), QPoint(24, 24));
+        QTRY_COMPARE(window->cursor().shape(), Qt::SizeFDiagCursor);
+        // Over the cover, a child widget without mouse tracking.
+        QTest::mouseMove(window.get(), QPoint(200, 200));
+        QTRY_COMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void drag_clamp_data() {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QPoint>("clamped");
+        QTest::newRow("inside") << QPoint(100, 30) << QPoint(100, 30);
+        QTest::newRow("far left and up") << QPoint(-900, -900) << QPoint(-200, -270);
+        QTest::newRow("far right and down") << QPoint(2000, 2000) << QPoint(600, 330);
+        QTest::newRow("at the bounds") << QPoint(-200, 330) << QPoint(-200, 330);
+    }
+
+    void drag_clamp() {
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, clamped);
+        QCOMPARE(MiniPlayerWindow::clamp_to_screen(wanted, QSize(400, 540), QSize(800, 600)),
+                 clamped);
+    }
+
+    void drag_from_the_cover_moves_without_toggling() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
+        prefs().set(PrefsKey::TOGGLE_ON_COVER_CLICK, QStringLiteral("1"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->player->apply_settings();
+        QtImage *cover = window->player->ui.cover;
+        const QPoint at = cover->mapTo(window.get(), cover->rect().center());
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(window.get(), at + QPoint(10, 0));
+        QTRY_COMPARE(window->pos(), QPoint(110, 50));
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at);
+        QVERIFY(_media->commands.isEmpty());
+
+        // A plain click on the cover does toggle.
+        QTest::mouseClick(cover, Qt::LeftButton, {}, cover->rect().center());
+        QCOMPARE(_media->commands, QList<AudioCommand>{AudioCommand::PLAY_PAUSE});
+    }
+
+    void resize_from_the_left_band() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(24, 300));
+        QTest::mouseMove(window.get(), QPoint(24 - 60, 300));
+        QTRY_COMPARE(window->geometry(), QRect(40, 50, 460, 540));
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(24 - 60, 300));
+    }
+
+    void toolbar_fades_in_on_enter() {
+        auto window = make_window();
+        QVERIFY(window->toolbar->isHidden());
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        QEvent away(QEvent::Leave);
+        QApplication::sendEvent(window.get(), &away);
+        QTRY_VERIFY(window->toolbar->isHidden());
+        QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), window->mapToGlobal(QPointF(50, 50)));
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(window->toolbar->isVisible());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(window.get(), &leave);
+        QTRY_VERIFY(window->toolbar->isHidden());
+    }
+
+    void closes_are_reported_and_geometry_stored() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("10,20,300,400"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->move(30, 40);
+        // Closed by the window system.
+        window->QWidget::close();
+        QCOMPARE(_closes, QList<bool>{false});
+        QCOMPARE(prefs().get_raw(PrefsKey::MINI_PLAYER_GEOMETRY), QStringLiteral("30,40,300,400"));
+
+        window->show();
+        window->resize(320, 410);
+        window->btn_expand->click();
+        QCOMPARE(_closes, (QList<bool>{false, true}));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(prefs().get_raw(PrefsKey::MINI_PLAYER_GEOMETRY), QStringLiteral("30,40,320,410"));
+    }
+
+    void settings_open_beside_and_go_when_closed() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("600,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->btn_settings->click();
+        QPointer<PlayerSettingsDialog> dialog;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<PlayerSettingsDialog *>(top))
+                dialog = found;
+        }
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->player.data(), window->player.data());
+        QCOMPARE(dialog->geometry().right() + 1, 600); // touching the window's left edge
+        dialog->footer_close_btn->click();
+        QTRY_VERIFY(!dialog);
+    }
+};
+
+QTEST_MAIN(TestMiniPlayerWindow)
+#include "tst_mini_player_window.moc"
