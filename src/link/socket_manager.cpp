@@ -80,16 +80,26 @@ void SocketManager::_set_status_locked(Status status, const QString &message) {
         _owner_changes.append({status, message});
         return;
     }
-    // Posted under the lock, so listener changes arrive in the order they
-    // were made; none of a session that stop() ended is posted after it.
-    const quint64 epoch = _epoch.load();
-    QMetaObject::invokeMethod(
-        this,
-        [this, status, message, epoch] {
-            if (_epoch.load() == epoch)
-                Q_EMIT status_signal(status, message);
-        },
-        Qt::QueuedConnection);
+    // Queued under the lock, so listener changes arrive in the order they
+    // were made; none of a session that stop() ended is queued after it. The
+    // change itself stays in _posted (guarded by the lock) rather than in the
+    // posted event, so the hand-over is visible to ThreadSanitizer too.
+    _posted.push_back({status, message, _epoch.load()});
+    QMetaObject::invokeMethod(this, "_deliver_posted", Qt::QueuedConnection);
+}
+
+void SocketManager::_deliver_posted() {
+    QList<std::pair<Status, QString>> changes;
+    {
+        std::lock_guard lock(_state_mutex);
+        for (const PostedChange &change : _posted) {
+            if (change.epoch == _epoch.load())
+                changes.append({change.status, change.message});
+        }
+        _posted.clear();
+    }
+    for (const auto &[status, message] : changes)
+        Q_EMIT status_signal(status, message);
 }
 
 void SocketManager::_emit_owner_changes() {

@@ -138,7 +138,17 @@ public:
 Q_SIGNALS:
     void status_signal(SocketManager::Status status, const QString &message);
 
+private Q_SLOTS:
+    // On the GUI thread: emits the listener's changes queued in _posted.
+    void _deliver_posted();
+
 private:
+    struct PostedChange {
+        Status status;
+        QString message;
+        quint64 epoch;
+    };
+
     // Lets the fuzzer feed single datagrams straight to the dispatcher.
     friend struct SocketManagerFuzzAccess;
 
@@ -182,6 +192,7 @@ private:
     // change from before is stale when it arrives.
     std::atomic<quint64> _epoch{0};
     QList<std::pair<Status, QString>> _owner_changes; // GUI thread only
+    std::deque<PostedChange> _posted;                 // the listener's, under _state_mutex
 
     // Datagrams taken from a replaced socket, handled before the new one's.
     std::mutex _backlog_mutex;
