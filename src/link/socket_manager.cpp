@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <exception>
 
@@ -72,19 +73,51 @@ bool SocketManager::_validate_port() const {
 
 void SocketManager::_set_status_locked(Status status, const QString &message) {
     _status = status;
-    // Posted under the lock, so changes reach the GUI thread in the order they
-    // were made, and none of a session that stop() has ended comes after its
-    // DISCONNECTED.
-    QMetaObject::invokeMethod(
-        this, [this, status, message] { Q_EMIT status_signal(status, message); },
-        Qt::QueuedConnection);
+    if (QThread::currentThread() == thread()) {
+        // Emitted at once, after the lock is let go. What a listener posted
+        // before is older than this change and is dropped when it arrives.
+        ++_epoch;
+        _owner_changes.append({status, message});
+        return;
+    }
+    // Queued under the lock, so listener changes arrive in the order they
+    // were made; none of a session that stop() ended is queued after it. The
+    // change itself stays in _posted (guarded by the lock) rather than in the
+    // posted event, so the hand-over is visible to ThreadSanitizer too.
+    _posted.push_back({status, message, _epoch.load()});
+    QMetaObject::invokeMethod(this, "_deliver_posted", Qt::QueuedConnection);
+}
+
+void SocketManager::_deliver_posted() {
+    QList<std::pair<Status, QString>> changes;
+    {
+        std::lock_guard lock(_state_mutex);
+        for (const PostedChange &change : _posted) {
+            if (change.epoch == _epoch.load())
+                changes.append({change.status, change.message});
+        }
+        _posted.clear();
+    }
+    for (const auto &[status, message] : changes)
+        Q_EMIT status_signal(status, message);
+}
+
+void SocketManager::_emit_owner_changes() {
+    if (QThread::currentThread() != thread())
+        return;
+    const QList<std::pair<Status, QString>> changes = std::exchange(_owner_changes, {});
+    for (const auto &[status, message] : changes)
+        Q_EMIT status_signal(status, message);
 }
 
 bool SocketManager::_set_status(quint64 session, Status status, const QString &message) {
-    std::lock_guard lock(_state_mutex);
-    if (_session.load() != session)
-        return false;
-    _set_status_locked(status, message);
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session)
+            return false;
+        _set_status_locked(status, message);
+    }
+    _emit_owner_changes();
     return true;
 }
 
@@ -142,6 +175,7 @@ bool SocketManager::_create_socket(bool broadcast, quint64 session) {
             _set_status_locked(broadcast ? BROADCAST_CONNECTED : DIRECT_CONNECTED);
         }
     }
+    _emit_owner_changes();
     if (old)
         old->close();
     if (!current) {
@@ -162,6 +196,7 @@ void SocketManager::stop() {
         _peer = 0;
         _set_status_locked(DISCONNECTED);
     }
+    _emit_owner_changes();
     _wake.notify_all();
     if (old)
         old->close();
@@ -215,6 +250,7 @@ void SocketManager::_send_hello(quint64 session) {
             _set_status_locked(DISCONNECTED, message);
         }
     }
+    _emit_owner_changes();
     socket->close();
 }
 
@@ -356,6 +392,7 @@ void SocketManager::_on_paired(quint64 session) {
         old = std::exchange(_socket, nullptr);
         _set_status_locked(DEVICE_PAIRED, client_ip());
     }
+    _emit_owner_changes();
     // What the phone sent since its pairing request waits on the old socket:
     // taken along rather than closed away (the new one cannot be bound first,
     // as the port is not shared).

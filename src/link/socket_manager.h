@@ -20,9 +20,12 @@
 //    is_connected and get_status (the capture's reader sends spectrum frames
 //    from its own thread; the GUI thread sends records).
 //
-//  * status_signal is always emitted on the GUI thread, in the order the
-//    changes were made, whichever thread made them; a change made by a
-//    listener that stop() has already let go is never emitted.
+//  * status_signal is emitted on the GUI thread: at once for the changes
+//    connect_socket and stop make (stop's DISCONNECTED has been emitted when
+//    it returns), queued for those the listener makes. Receivers see them in
+//    the order they were made: a queued change that a later change on the
+//    GUI thread has overtaken is dropped, and a listener that stop() has let
+//    go changes and emits nothing more.
 //
 // stop returns within about Timing::stop_wait (twice that at worst) whatever
 // the listener is doing: it ends the session at once (socket closed, peer
@@ -42,6 +45,7 @@
 #include "link/link_thread.h"
 #include "link/udp_socket.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -134,7 +138,17 @@ public:
 Q_SIGNALS:
     void status_signal(SocketManager::Status status, const QString &message);
 
+private Q_SLOTS:
+    // On the GUI thread: emits the listener's changes queued in _posted.
+    void _deliver_posted();
+
 private:
+    struct PostedChange {
+        Status status;
+        QString message;
+        quint64 epoch;
+    };
+
     // Lets the fuzzer feed single datagrams straight to the dispatcher.
     friend struct SocketManagerFuzzAccess;
 
@@ -147,8 +161,11 @@ private:
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
     bool _exec_auth_socket_command(int type, const QByteArray &payload);
     bool _validate_port() const;
-    // Under _state_mutex: stores the state and posts its emission.
+    // Under _state_mutex: stores the state; posts its emission from a
+    // listener, or keeps it for _emit_owner_changes on the GUI thread.
     void _set_status_locked(Status status, const QString &message = {});
+    // After the lock is let go: emits the GUI thread's changes.
+    void _emit_owner_changes();
     bool _set_status(quint64 session, Status status, const QString &message = {});
     bool _wait_or_stop(std::chrono::milliseconds delay, quint64 session);
     bool _earns_a_pass(const ReceivedDatagram &datagram) const;
@@ -171,6 +188,11 @@ private:
     std::atomic<Status> _status{DISCONNECTED};
     std::atomic<quint32> _peer{0}; // 0: no phone paired
     std::atomic<int> _pass_delay_ms{1000};
+    // Advanced by each change made on the GUI thread; a listener's queued
+    // change from before is stale when it arrives.
+    std::atomic<quint64> _epoch{0};
+    QList<std::pair<Status, QString>> _owner_changes; // GUI thread only
+    std::deque<PostedChange> _posted;                 // the listener's, under _state_mutex
 
     // Datagrams taken from a replaced socket, handled before the new one's.
     std::mutex _backlog_mutex;
