@@ -40,10 +40,32 @@ def cpu_and_switches(pid):
     return cpu, switches
 
 
+def thread_switches(pid):
+    """Context switches per thread name."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            # Threads started without a name of their own carry the program's.
+            name = "GUI thread" if int(tid) == pid else f"{name}[{tid}]"
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                n = sum(int(line.split()[1]) for line in f
+                        if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+            out[name] = out.get(name, 0) + n
+        except FileNotFoundError:
+            pass
+    return out
+
+
 def idle(pid, seconds):
     cpu0, sw0 = cpu_and_switches(pid)
+    threads0 = thread_switches(pid)
     time.sleep(seconds)
     cpu1, sw1 = cpu_and_switches(pid)
+    threads1 = thread_switches(pid)
+    busiest = sorted(((threads1[n] - threads0.get(n, 0)) / seconds, n) for n in threads1)[-3:]
+    idle.busiest = ", ".join(f"{n} {rate:.0f}/s" for rate, n in reversed(busiest))
     return (cpu1 - cpu0) / seconds * 1000.0, (sw1 - sw0) / seconds
 
 
@@ -95,7 +117,10 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env["DISPLAY"] = display
     env["QT_QPA_PLATFORM"] = "xcb"
-    time.sleep(1)
+    for _ in range(100):
+        if os.path.exists("/tmp/.X11-unix/X93"):
+            break
+        time.sleep(0.1)
 
     runtime = f"{work}/run"
     os.makedirs(runtime, mode=0o700)
@@ -150,14 +175,16 @@ def main():
     print(f"idle, paired with phone-sim, nothing playing (over {args.idle:.0f} s):"
           + ("" if paired else "  [NOT PAIRED]"))
     cpu, wakes = idle(pid, args.idle)
-    print(f"  window shown          CPU {cpu:6.2f} ms/s   context switches {wakes:6.1f}/s")
+    print(f"  window shown          CPU {cpu:6.2f} ms/s   context switches {wakes:6.1f}/s"
+          f"   (busiest threads: {idle.busiest})")
     # With no tray on the virtual display, the window is taken off the screen
     # the way hiding it does: unmapped.
     subprocess.run(["xdotool", "search", "--name", TITLE, "windowunmap"], env=env,
                    capture_output=True)
     time.sleep(args.settle)
     cpu, wakes = idle(pid, args.idle)
-    print(f"  window unmapped       CPU {cpu:6.2f} ms/s   context switches {wakes:6.1f}/s")
+    print(f"  window unmapped       CPU {cpu:6.2f} ms/s   context switches {wakes:6.1f}/s"
+          f"   (busiest threads: {idle.busiest})")
     stop(pid)
     phone.kill()
     pulse.terminate()
