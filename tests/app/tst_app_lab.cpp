@@ -5,6 +5,8 @@
 // screenshot of every step in build/shots/ for a person to look at.
 
 #include "app/app.h"
+#include "player/audio_player.h"
+#include "widgets/qt_label.h"
 #include "prefs/definitions.h"
 #include "lab.h"
 #include "shell_support.h"
@@ -24,6 +26,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QFontDatabase>
 #include <QLabel>
@@ -33,6 +37,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -79,6 +84,21 @@ private:
     QTimer _timer;
     qint64 _last = 0;
 };
+
+// A cover of about 1 MB: a pattern with noise that PNG cannot squeeze.
+bool make_large_cover(const QString &path, int wave) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("color=c=black:s=640x640,format=rgb24,"
+                                 "geq=r='150+80*sin(X/%1)+25*random(1)':"
+                                 "g='60+30*sin(Y/23)+25*random(2)':"
+                                 "b='200+50*cos((X+Y)/45)+25*random(3)'")
+                      .arg(wave),
+                  "-frames:v", "1", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0 &&
+           QFileInfo(path).size() > 500 * 1000;
+}
 
 } // namespace
 
@@ -159,16 +179,10 @@ private Q_SLOTS:
         for (const char *d : {"a", "b"})
             QVERIFY(QDir().mkpath(media(QString::fromLatin1(d))));
         QVERIFY(make_track(media("a/alpha.mp3"), "Alpha", "Artist A"));
-        // Large covers (the bytes go out as they are), so one takes seconds to
-        // go out and the connect button can be clicked while it does.
-        for (const char *cover : {"a/cover.png", "b/cover.png"}) {
-            QFile file(media(QString::fromLatin1(cover)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray bytes(1000 * 1000, Qt::Uninitialized);
-            for (qsizetype i = 0; i < bytes.size(); ++i)
-                bytes[i] = char((i * 7919 + (i >> 8)) & 0xff);
-            QVERIFY(file.write(bytes) == bytes.size());
-        }
+        // Large covers (about 1 MB of noisy PNG), so one takes seconds to go
+        // out and the connect button can be clicked while it does.
+        QVERIFY(make_large_cover(media("a/cover.png"), 37));
+        QVERIFY(make_large_cover(media("b/cover.png"), 71));
         QVERIFY(_alpha.start({media("a/alpha.mp3")}, "Alpha"));
         _beta.start({}, lab::binary(QStringLiteral("tav-test-mpris-player")),
                     {_beta_name, QStringLiteral("Beta"), QStringLiteral("Artist B"),
@@ -224,6 +238,11 @@ private Q_SLOTS:
         const QString title = active->name() == _alpha_name ? QStringLiteral("Alpha")
                                                                 : QStringLiteral("Beta");
         QVERIFY(!_phone.wait_for(QStringLiteral("\"tr\": \"%1\"").arg(title), 1, 10000).isEmpty());
+        // The active player's title in the main window's player too.
+        AudioPlayer *player = _app->player();
+        QVERIFY(player);
+        QVERIFY(ui().player_container->indexOf(player) >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(player->ui.song_name->full_text(), title, 10000);
         shot(QStringLiteral("players"));
     }
 
@@ -248,6 +267,7 @@ private Q_SLOTS:
         QVERIFY(!_app->controller().active_player());
         row_of(other)->radio->click();
         QTRY_VERIFY_WITH_TIMEOUT(row_of(other)->radio->isChecked(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(_app->player()->ui.song_name->full_text(), other_title, 10000);
         QVERIFY(_phone
                     .wait_for(QStringLiteral("\"tr\": \"%1\"").arg(other_title),
                               int(metas_before) + 1, 10000)
