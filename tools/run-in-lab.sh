@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A track worth looking at: a chord that swells and fades, with tags and a
 # cover beside it (mpv-mpris offers cover.png as the art).
@@ -84,7 +86,11 @@ fi
 
 # Settings of these runs stay in the build folder, apart from the user's own.
 export XDG_CONFIG_HOME="$build/run-config"
+# In the background, so Ctrl+C or a TERM reaches this script's clean-up at once.
+ip netns exec "$TAV_NETLAB_APP_NS" "$build/bin/tavelorium-connect" &
+app=$!
+pids+=("$app")
 status=0
-ip netns exec "$TAV_NETLAB_APP_NS" "$build/bin/tavelorium-connect" || status=$?
+wait "$app" || status=$?
 echo
 exit "$status"
