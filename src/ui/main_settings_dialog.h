@@ -25,7 +25,6 @@ public Q_SLOTS:
     void retranslateUi() override;
 
 public:
-
     QLabel *heading_system = nullptr;
     QtSelectOption *option_lang = nullptr;
     QtSelectOption *option_theme = nullptr;

@@ -55,7 +55,8 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
 
     ui->input_port->setValue(app.socket_manager().port.load());
 
-    connect(ui->menu_btn_mini_player, &QAction::triggered, this, [this] { app.open_mini_player(); });
+    connect(ui->menu_btn_mini_player, &QAction::triggered, this,
+            [this] { app.open_mini_player(); });
     connect(ui->btn_open_player, &QPushButton::clicked, this, [this] { app.open_mini_player(); });
     connect(ui->menu_btn_settings, &QAction::triggered, this, [this] { open_settings(); });
     connect(ui->menu_btn_licence, &QAction::triggered, this, [this] { open_licence_dialog(); });

@@ -83,9 +83,11 @@ void MainWindowUi::setupUi(QMainWindow *window) {
     auto *body_parent_layout = create_base_layout(body_parent, false);
     body = plain_frame(body_parent);
     body->setMaximumWidth(1200);
-    body_parent_layout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    body_parent_layout->addItem(
+        new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     body_parent_layout->addWidget(body, 1);
-    body_parent_layout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    body_parent_layout->addItem(
+        new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     vertical->addItem(expanding_spacer(20, 40));
     vertical->addWidget(body_parent);
@@ -140,7 +142,8 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     btn_port_inc = create_button(port_group);
     btn_port_inc->setFixedWidth(34);
     icon_manager().register_button(btn_port_inc, QStringLiteral("icon-plus"));
-    QObject::connect(btn_port_dec, &QPushButton::clicked, btn_port_dec, [this] { modify_port(-1); });
+    QObject::connect(btn_port_dec, &QPushButton::clicked, btn_port_dec,
+                     [this] { modify_port(-1); });
     QObject::connect(btn_port_inc, &QPushButton::clicked, btn_port_inc, [this] { modify_port(1); });
     port_layout->addWidget(input_port);
     port_layout->addWidget(btn_port_dec);
@@ -424,8 +427,8 @@ void MainWindowUi::remove_source_widget(const AudioSource &source) {
 
 void MainWindowUi::refresh_sources_scroll_height() {
     const int n = get_sources_count();
-    const int height = n == 0 ? SOURCE_PLACEHOLDER_HEIGHT
-                              : n * AudioSourceItem::SOURCE_ITEM_HEIGHT + (n - 1);
+    const int height =
+        n == 0 ? SOURCE_PLACEHOLDER_HEIGHT : n * AudioSourceItem::SOURCE_ITEM_HEIGHT + (n - 1);
     // The card's border and padding come from the style sheet on top of the
     // rows; counted in, the rows show whole without a scroll bar.
     sources_frame->ensurePolished();

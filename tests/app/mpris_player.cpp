@@ -57,8 +57,11 @@ class Player : public QDBusAbstractAdaptor {
     Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
 public:
-    Player(QObject *parent, QVariantMap meta) : QDBusAbstractAdaptor(parent), _meta(std::move(meta)) {}
-    QString status() const { return _playing ? QStringLiteral("Playing") : QStringLiteral("Paused"); }
+    Player(QObject *parent, QVariantMap meta)
+        : QDBusAbstractAdaptor(parent), _meta(std::move(meta)) {}
+    QString status() const {
+        return _playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
+    }
     QVariantMap metadata() const { return _meta; }
     bool yes() const { return true; }
     bool no() const { return false; }
@@ -75,9 +78,9 @@ public Q_SLOTS:
 private:
     void set_playing(bool playing) {
         _playing = playing;
-        QDBusMessage changed = QDBusMessage::createSignal(
-            PATH, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("PropertiesChanged"));
+        QDBusMessage changed =
+            QDBusMessage::createSignal(PATH, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("PropertiesChanged"));
         changed << QStringLiteral("org.mpris.MediaPlayer2.Player")
                 << QVariantMap{{QStringLiteral("PlaybackStatus"), status()}} << QStringList();
         QDBusConnection::sessionBus().send(changed);

@@ -47,8 +47,7 @@ namespace {
 
 // Runs `work` on the first visible top-level widget of type T once it shows
 // up (modal dialogs block the caller in their own event loop).
-template <typename T>
-void when_shown(std::function<void(T *)> work) {
+template <typename T> void when_shown(std::function<void(T *)> work) {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, work] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -88,14 +87,13 @@ private:
 // A cover of about 1 MB: a pattern with noise that PNG cannot squeeze.
 bool make_large_cover(const QString &path, int wave) {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("color=c=black:s=640x640,format=rgb24,"
-                                 "geq=r='150+80*sin(X/%1)+25*random(1)':"
-                                 "g='60+30*sin(Y/23)+25*random(2)':"
-                                 "b='200+50*cos((X+Y)/45)+25*random(3)'")
-                      .arg(wave),
-                  "-frames:v", "1", path});
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                            QStringLiteral("color=c=black:s=640x640,format=rgb24,"
+                                                           "geq=r='150+80*sin(X/%1)+25*random(1)':"
+                                                           "g='60+30*sin(Y/23)+25*random(2)':"
+                                                           "b='200+50*cos((X+Y)/45)+25*random(3)'")
+                                                .arg(wave),
+                                            "-frames:v", "1", path});
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0 &&
            QFileInfo(path).size() > 500 * 1000;
 }
@@ -184,9 +182,9 @@ private Q_SLOTS:
         QVERIFY(make_large_cover(media("a/cover.png"), 37));
         QVERIFY(make_large_cover(media("b/cover.png"), 71));
         QVERIFY(_alpha.start({media("a/alpha.mp3")}, "Alpha"));
-        _beta.start({}, lab::binary(QStringLiteral("tav-test-mpris-player")),
-                    {_beta_name, QStringLiteral("Beta"), QStringLiteral("Artist B"),
-                     media("b/cover.png")});
+        _beta.start(
+            {}, lab::binary(QStringLiteral("tav-test-mpris-player")),
+            {_beta_name, QStringLiteral("Beta"), QStringLiteral("Artist B"), media("b/cover.png")});
         QVERIFY(!_beta.wait_for(QStringLiteral("^READY")).isEmpty());
 
         _phone.process().setProcessChannelMode(QProcess::SeparateChannels);
@@ -235,8 +233,8 @@ private Q_SLOTS:
         const MediaPlayerPtr active = _app->controller().active_player();
         QVERIFY(active);
         QTRY_VERIFY(row_of(active->name())->radio->isChecked());
-        const QString title = active->name() == _alpha_name ? QStringLiteral("Alpha")
-                                                                : QStringLiteral("Beta");
+        const QString title =
+            active->name() == _alpha_name ? QStringLiteral("Alpha") : QStringLiteral("Beta");
         QVERIFY(!_phone.wait_for(QStringLiteral("\"tr\": \"%1\"").arg(title), 1, 10000).isEmpty());
         // The active player's title in the main window's player too.
         AudioPlayer *player = _app->player();
@@ -298,7 +296,7 @@ private:
         shot(QStringLiteral("german"));
         shot(QStringLiteral("settings-german"), dialog);
 
-        dialog->option_lang->combobox->setCurrentIndex(1); // English
+        dialog->option_lang->combobox->setCurrentIndex(1);  // English
         dialog->option_theme->combobox->setCurrentIndex(1); // Dark
         QCOMPARE(ui().connect_device_btn->text(), QStringLiteral("Disconnect device"));
     }

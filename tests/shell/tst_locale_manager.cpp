@@ -143,10 +143,14 @@ private Q_SLOTS:
     void qt_catalogue_follows_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("de") << "de" << "Abbrechen";
-        QTest::newRow("fr") << "fr" << "Annuler";
-        QTest::newRow("ru") << "ru" << "Отмена";
-        QTest::newRow("en") << "en" << "Cancel";
+        QTest::newRow("de") << "de"
+                            << "Abbrechen";
+        QTest::newRow("fr") << "fr"
+                            << "Annuler";
+        QTest::newRow("ru") << "ru"
+                            << "Отмена";
+        QTest::newRow("en") << "en"
+                            << "Cancel";
     }
     void qt_catalogue_follows() {
         QFETCH(QString, lang);

@@ -113,8 +113,10 @@ private Q_SLOTS:
     void about_dialog_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("logo");
-        QTest::newRow("dark") << "dark" << "icons/logo_transparent.png";
-        QTest::newRow("light") << "light" << "icons/logo_440.png";
+        QTest::newRow("dark") << "dark"
+                              << "icons/logo_transparent.png";
+        QTest::newRow("light") << "light"
+                               << "icons/logo_440.png";
     }
 
     void about_dialog() {
@@ -126,9 +128,9 @@ private Q_SLOTS:
                  QStringLiteral(TAV_WEBSITE) + QStringLiteral("?utm_source=linux_desktop_app"));
         QImage expected(QDir(ASSETS_DIR()).filePath(logo));
         QVERIFY(!expected.isNull());
-        QCOMPARE(dialog.logo->pixmap().toImage().convertToFormat(
-                     QImage::Format_ARGB32_Premultiplied),
-                 expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(
+            dialog.logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QCOMPARE(dialog.size(), QSize(650, 360));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(dialog.text->text().contains(QStringLiteral("Version 1.0.0")));

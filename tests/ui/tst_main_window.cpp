@@ -135,27 +135,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
 
         const QString none = QStringLiteral("No device connected");
-        QTest::newRow("searching") << SocketManager::DISCONNECTED
-                                   << SocketManager::BROADCAST_CONNECTED << QString() << true
-                                   << "Cancel connecting" << CANCEL_CLASS << none
-                                   << "Searching for device..." << true << false << QString();
+        QTest::newRow("searching")
+            << SocketManager::DISCONNECTED << SocketManager::BROADCAST_CONNECTED << QString()
+            << true << "Cancel connecting" << CANCEL_CLASS << none << "Searching for device..."
+            << true << false << QString();
         // Paired keeps the spinner, look, status text and port box as they were.
         QTest::newRow("paired after searching")
             << SocketManager::BROADCAST_CONNECTED << SocketManager::DEVICE_PAIRED << "10.0.0.7"
             << true << "Device found. Just a few more seconds…" << CANCEL_CLASS << "10.0.0.7"
             << "Searching for device..." << false << false << QString();
-        QTest::newRow("connected") << SocketManager::DEVICE_PAIRED
-                                   << SocketManager::DIRECT_CONNECTED << QString() << false
-                                   << "Disconnect device" << CANCEL_CLASS << QString()
-                                   << "Connected" << true << false << QString();
-        QTest::newRow("disconnected") << SocketManager::DIRECT_CONNECTED
-                                      << SocketManager::DISCONNECTED << QString() << false
-                                      << "Connect device" << DEFAULT_CLASS << none
-                                      << "Disconnected" << false << true << QString();
+        QTest::newRow("connected")
+            << SocketManager::DEVICE_PAIRED << SocketManager::DIRECT_CONNECTED << QString() << false
+            << "Disconnect device" << CANCEL_CLASS << QString() << "Connected" << true << false
+            << QString();
+        QTest::newRow("disconnected")
+            << SocketManager::DIRECT_CONNECTED << SocketManager::DISCONNECTED << QString() << false
+            << "Connect device" << DEFAULT_CLASS << none << "Disconnected" << false << true
+            << QString();
         QTest::newRow("failure shows its message")
-            << SocketManager::BROADCAST_CONNECTED << SocketManager::DISCONNECTED
-            << "Address in use" << false << "Connect device" << DEFAULT_CLASS << none
-            << "Disconnected" << false << true << "Address in use";
+            << SocketManager::BROADCAST_CONNECTED << SocketManager::DISCONNECTED << "Address in use"
+            << false << "Connect device" << DEFAULT_CLASS << none << "Disconnected" << false << true
+            << "Address in use";
     }
 
     void link_states() {
@@ -171,9 +171,8 @@ private Q_SLOTS:
         QTEST(p.button, "button");
         QTEST(p.klass, "klass");
         // Connected shows the link's own idea of the peer.
-        QCOMPARE(p.device, status == SocketManager::DIRECT_CONNECTED
-                               ? _app->socket.client_ip()
-                               : device);
+        QCOMPARE(p.device,
+                 status == SocketManager::DIRECT_CONNECTED ? _app->socket.client_ip() : device);
         QTEST(p.status, "status_text");
         QTEST(p.bold, "bold");
         QTEST(p.port_enabled, "port_enabled");
@@ -337,8 +336,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("mode");
         QTest::newRow("auto") << 0 << int(BaseAudioController::SWITCH_PLAYER_AUTO);
-        QTest::newRow("choose")
-            << 1 << int(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
+        QTest::newRow("choose") << 1
+                                << int(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
         QTest::newRow("wait") << 2 << int(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_WAIT);
     }
 
@@ -387,8 +386,8 @@ private Q_SLOTS:
     void help_page_address() {
         _fixture->opened_urls.clear();
         ui().menu_btn_help->trigger();
-        QCOMPARE(_fixture->opened_urls.value(0).toString(), QStringLiteral(TAV_WEBSITE) +
-                                        "/docs/desktop/linux?utm_source=linux_desktop_app");
+        QCOMPARE(_fixture->opened_urls.value(0).toString(),
+                 QStringLiteral(TAV_WEBSITE) + "/docs/desktop/linux?utm_source=linux_desktop_app");
     }
 
     // After a language change the panel shows the link state and the capture
