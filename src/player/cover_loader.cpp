@@ -17,7 +17,7 @@ namespace {
 // which then misses frames; below it, the cover only arrives a little later.
 void lower_this_thread() {
 #if defined(Q_OS_LINUX)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 15);
 #endif
 }
 

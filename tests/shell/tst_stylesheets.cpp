@@ -339,24 +339,6 @@ private:
     }
 };
 
-// The mini player's window: see-through around the player.
-class MiniPlayerWindow : public QMainWindow {
-    Q_OBJECT
-public:
-    MiniPlayerWindow() {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_TranslucentBackground);
-        auto *central = new QWidget;
-        auto *layout = new QVBoxLayout(central);
-        layout->setContentsMargins(28, 28, 28, 28);
-        auto *player = new QFrame;
-        player->setObjectName(QStringLiteral("player_container"));
-        layout->addWidget(player);
-        setCentralWidget(central);
-        resize(200, 260);
-    }
-};
-
 QColor pixel(QWidget *widget, QPoint at) {
     return widget->grab().toImage().pixelColor(at);
 }
@@ -481,20 +463,6 @@ private Q_SLOTS:
                               .arg(dark ? QLatin1String("dark") : QLatin1String("light")))));
         gallery.sources_menu->hide();
         QVERIFY2(g_style_warnings.isEmpty(), qPrintable(g_style_warnings.join(QLatin1Char('\n'))));
-    }
-
-    void mini_player_stays_see_through_data() { looks_data(); }
-
-    void mini_player_stays_see_through() {
-        QFETCH(bool, dark);
-        qApp->setStyleSheet(sheet(dark));
-        MiniPlayerWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage image = window.grab().toImage();
-        QCOMPARE(image.pixelColor(3, 3).alpha(), 0);
-        // The player itself is drawn.
-        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
     }
 };
 

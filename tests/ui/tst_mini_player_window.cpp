@@ -5,12 +5,16 @@
 #include "window_fixture.h"
 
 #include "player/audio_player.h"
+#include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/resources.h"
+#include "shell/style_sheet.h"
 #include "ui/mini_player_window.h"
 #include "ui/player_settings_dialog.h"
 #include "widgets/qt_image.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,6 +198,29 @@ private Q_SLOTS:
         QCOMPARE(_closes, (QList<bool>{false, true}));
         QVERIFY(!window->isVisible());
         QCOMPARE(prefs().get_raw(PrefsKey::MINI_PLAYER_GEOMETRY), QStringLiteral("30,40,320,410"));
+    }
+
+    void see_through_in_both_looks_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void see_through_in_both_looks() {
+        QFETCH(bool, dark);
+        register_resources();
+        const std::optional<QString> sheet =
+            compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark);
+        QVERIFY(sheet);
+        qApp->setStyleSheet(*sheet);
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        const QImage image = window->grab().toImage();
+        qApp->setStyleSheet(QString());
+        // The ring around the player, where only its shadow falls.
+        QCOMPARE(image.pixelColor(3, 3).alpha(), 0);
+        // The player's body is drawn, opaque.
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 40).alpha(), 255);
     }
 
     void settings_open_beside_and_go_when_closed() {
