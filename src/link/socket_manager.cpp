@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 
 using namespace std::chrono_literals;
@@ -317,6 +318,22 @@ void SocketManager::_keep_queued(UdpSocket &socket, quint64 session) {
     }
 }
 
+bool SocketManager::_pause_keeping_queued(std::chrono::milliseconds delay, quint64 session) {
+    // Under a flood the receive queue fills within a pairing's pauses, and
+    // the system then drops what the phone sends: keep reading meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    for (;;) {
+        if (std::shared_ptr<UdpSocket> socket = _socket_of(session))
+            _keep_queued(*socket, session);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms)
+            return true;
+        if (!_wait_or_stop(std::min(left, PAIRING_READ_INTERVAL), session))
+            return false;
+    }
+}
+
 void SocketManager::_handle_datagram(const ReceivedDatagram &received) {
     _handle_datagram(received, _session.load());
 }
@@ -339,7 +356,7 @@ void SocketManager::_handle_datagram(const ReceivedDatagram &received, quint64 s
             _covers.forget_last_path();
             for (int i = 0; i < 3; ++i) {
                 _send_hello(session);
-                if (!_wait_or_stop(_timing.pairing_hello_gap, session))
+                if (!_pause_keeping_queued(_timing.pairing_hello_gap, session))
                     return;
             }
             _on_paired(session);

@@ -99,8 +99,10 @@ public:
     // and anything but a pairing request while searching) are dropped without
     // ending the pass; the bound keeps a flood from holding the listener.
     static constexpr int MAX_READS_PER_PASS = 1024;
-    // The phone's datagrams kept from the socket that pairing replaces.
+    // The phone's datagrams kept while pairing and from the socket it replaces.
     static constexpr int MAX_BACKLOG = 64;
+    // How often the socket is read during a pairing's pauses.
+    static constexpr std::chrono::milliseconds PAIRING_READ_INTERVAL{25};
 
     using CommandHandler = std::function<bool(int type, const QByteArray &payload)>;
 
@@ -168,6 +170,7 @@ private:
     void _emit_owner_changes();
     bool _set_status(quint64 session, Status status, const QString &message = {});
     bool _wait_or_stop(std::chrono::milliseconds delay, quint64 session);
+    bool _pause_keeping_queued(std::chrono::milliseconds delay, quint64 session);
     bool _earns_a_pass(const ReceivedDatagram &datagram) const;
     std::optional<ReceivedDatagram> _next_datagram(quint64 session);
     void _keep_queued(UdpSocket &socket, quint64 session);

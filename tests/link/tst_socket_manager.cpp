@@ -450,6 +450,22 @@ private Q_SLOTS:
         QCOMPARE(commands.snapshot(), (QStringList{"12:0100", "12:0200", "12:0300"}));
     }
 
+    void reading_goes_on_while_pairing() {
+        SocketManager::Timing timing = fast_timing();
+        timing.pairing_hello_gap = 3s; // no pass would read for 9 s
+        make_link(timing);
+        link->connect_socket();
+        net->deliver(pairing_request(), PHONE);
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty() && net->sent_snapshot().last().ip == PHONE);
+        for (int i = 0; i < 100; ++i)
+            net->deliver(bytes({8, 0, 11, 0}), STRANGER);
+        net->deliver(bytes({8, 0, 11, 0, 1, 0}), PHONE);
+        // Read and sorted well before the pairing ends: a full queue would
+        // make the system drop what the phone sends next.
+        QTRY_VERIFY(net->inbox_empty());
+        QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+    }
+
     void datagrams_right_after_pairing_are_kept() {
         make_link();
         link->connect_socket();
