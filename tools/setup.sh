@@ -30,11 +30,13 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libplayerctl-dev libglib2.0-dev fonts-manrope librsvg2-bin
     # run
-    cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth
+    cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth qt6-translations-l10n
+    # the demo around "run": a real player with its MPRIS bridge, a generated track
+    mpv mpv-mpris ffmpeg
 )
 if [ "$mode" = test ]; then
     packages+=(
-        mpv mpv-mpris playerctl ffmpeg sox python3 python3-gi appstream desktop-file-utils
+        playerctl sox python3 python3-gi appstream desktop-file-utils
         clang libclang-rt-14-dev
     )
 fi
@@ -63,28 +65,10 @@ configure_and_build() { # dir, cmake args...
 
 run_app() {
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BUILD_TESTS=OFF
-    local log="$root/build/phone-sim.log"
-    echo "== starting Tavelorium Connect on a private test LAN, paired with the phone simulator"
-    echo "   (what the desktop sends to the 'phone' is written to $log)"
-    export TAV_ROOT="$root" TAV_PHONE_LOG="$log"
-    "$root/tests/netlab/netlab" run -- bash -c '
-        ip netns exec "$TAV_NETLAB_PHONE_NS" "$TAV_ROOT/build/bin/phone-sim" >"$TAV_PHONE_LOG" 2>&1 </dev/null &
-        xvfb=""
-        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-            echo "   no display found: showing the app on a virtual X display :77"
-            Xvfb :77 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-            xvfb=$!
-            export DISPLAY=:77
-            sleep 1
-        fi
-        run=(ip netns exec "$TAV_NETLAB_APP_NS")
-        if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-            run+=(dbus-run-session --)
-        fi
-        status=0
-        "${run[@]}" "$TAV_ROOT/build/bin/tavelorium-connect" || status=$?
-        [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-        exit "$status"'
+    echo "== starting Tavelorium Connect on a private test LAN, paired with the phone simulator,"
+    echo "   following an mpv that plays a generated track on a private sound server"
+    echo "   (everything the 'phone' receives is written to $root/build/phone-sim.log)"
+    TAV_PHONE_LOG="$root/build/phone-sim.log" "$root/tools/run-in-lab.sh" "$root/build"
 }
 
 run_tests() {

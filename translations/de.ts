@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>Website besuchen</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>Über Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;Die Anwendung wurde als Erweiterung der mobilen App Tavelorium entwickelt, funktioniert aber auch eigenständig – als praktische Musikfernbedienung für Ihren Computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect überträgt Audiodaten der aktiven Systemausgabe und die Metadaten des aktuellen Players über das lokale Netzwerk an Ihr Android-Gerät.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>Zulassen</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>Lesen der Metadaten für diesen Player aktivieren</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>Sperren</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>Lesen der Metadaten für diesen Player deaktivieren</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Rechtliche Hinweise</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>Symbol im Infobereich anzeigen</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>Diese Arbeitsumgebung zeigt keine Symbole im Infobereich</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>Fenster beim Klick auf „Schließen“ in den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Automatisch nach Android-Gerät suchen</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>Audioplayer</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>Player im Hauptfenster anzeigen</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>App standardmäßig im Mini-Player-Modus starten</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinde...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Gerät trennen</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>Verbinden abbrechen</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>Suche nach Gerät...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>Gerät gefunden. Nur noch wenige Sekunden…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Gerät verbinden</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Kein Gerät verbunden</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Rechtliche Hinweise</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Android-Gerät verbinden</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>IP-Adresse des gekoppelten Geräts</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Kein Gerät verbunden</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>Verbindungsstatus</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>Verbindungsport</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>Gerät verbinden</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>Audioaufnahme</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>Nimmt den Ton der aktiven Ausgabe Ihres Systems auf.
+Nur aktiv, wenn ein Android-Gerät verbunden ist.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>Audio-Steuerung</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Quellen</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>Mini-Player-Modus</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>App schließen  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>Kein aktiver Audioplayer zum Steuern gefunden</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>Wechselmodus</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>Automatisch wählen</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>Nach dem Schließen des aktiven – zum ersten in der Liste wechseln</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>Nach dem Schließen des aktiven nicht zu einem anderen Player wechseln</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

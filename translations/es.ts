@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>Visitar el sitio web</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>Acerca de Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Versión 1.0.0&lt;/p&gt;&lt;p&gt;La aplicación se creó como complemento de Tavelorium para móvil, pero también funciona por sí sola, como un cómodo mando a distancia de música para tu ordenador.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmite a tu dispositivo Android, por la red local, los datos de audio de la salida activa del sistema y los metadatos del reproductor actual.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>Activar la lectura de metadatos de este reproductor</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>Desactivar la lectura de metadatos de este reproductor</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Información legal</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>Mostrar icono en la bandeja del sistema</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>Este escritorio no muestra iconos en la bandeja</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>Minimizar la ventana a la bandeja al pulsar «Cerrar»</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Buscar automáticamente el dispositivo Android</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>Reproductor de audio</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>Mostrar el reproductor en la ventana principal</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>Iniciar la app en modo minirreproductor de forma predeterminada</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activada</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Desactivada</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desconectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>Cancelar la conexión</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>Buscando dispositivo...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>Dispositivo encontrado. Solo unos segundos más…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Ningún dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Información legal</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Conectar un dispositivo Android</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>Dirección IP del dispositivo emparejado</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Ningún dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>Estado de la conexión</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>Puerto de conexión</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>Captura de audio</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Desactivada</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>Captura el sonido de la salida activa de tu sistema.
+Solo está activa cuando hay un dispositivo Android conectado.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>Control de audio</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Fuentes</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>Modo minirreproductor</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>Cerrar la app  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>No se encontró ningún reproductor de audio activo para controlar</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>Modo de cambio</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>Selección automática</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>Al cerrar el activo, cambiar al primero de la lista</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>No cambiar a otro reproductor al cerrar el activo</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

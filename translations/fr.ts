@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>Visiter le site web</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>À propos de Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;L’application a été créée comme extension de Tavelorium pour mobile, mais elle fonctionne aussi seule, comme une télécommande musicale pratique pour votre ordinateur.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmet à votre appareil Android, via le réseau local, les données audio de la sortie active du système et les métadonnées du lecteur en cours.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>Autoriser</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>Activer la lecture des métadonnées de ce lecteur</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>Bloquer</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>Désactiver la lecture des métadonnées de ce lecteur</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Informations légales</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Thème</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>Afficher l’icône dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>Ce bureau n’affiche pas d’icônes de notification</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>Réduire la fenêtre dans la zone de notification en cliquant sur « Fermer »</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Rechercher automatiquement l’appareil Android</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>Lecteur audio</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>Afficher le lecteur dans la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>Lancer l’app en mode mini-lecteur par défaut</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Déconnecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>Annuler la connexion</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>Recherche de l’appareil...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>Appareil trouvé. Encore quelques secondes…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Connecter l’appareil</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Aucun appareil connecté</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Informations légales</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Connexion d’un appareil Android</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>Adresse IP de l’appareil associé</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Aucun appareil connecté</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>État de la connexion</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>Port de connexion</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>Connecter l’appareil</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>Capture audio</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>Capte le son de la sortie active de votre système.
+Active uniquement lorsqu’un appareil Android est connecté.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>Contrôle audio</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>Mode mini-lecteur</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>Fermer l’app  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>Aucun lecteur audio actif à contrôler</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>Mode de bascule</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>Sélection automatique</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>Après fermeture de l’actif – passer au premier de la liste</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>Ne pas passer à un autre lecteur après fermeture de l’actif</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>
@@ -13,7 +245,7 @@
     </message>
     <message>
         <source>Fit the cover image &lt;i&gt;to all available space&lt;/i&gt;</source>
-        <translation>Ajuster la pochette &lt;i&gt;à tout l'espace disponible&lt;/i&gt;</translation>
+        <translation>Ajuster la pochette &lt;i&gt;à tout l&apos;espace disponible&lt;/i&gt;</translation>
     </message>
     <message>
         <source>Song Metadata</source>
@@ -21,11 +253,11 @@
     </message>
     <message>
         <source>Show artist and song title</source>
-        <translation>Afficher l'artiste et le titre</translation>
+        <translation>Afficher l&apos;artiste et le titre</translation>
     </message>
     <message>
         <source>&lt;i&gt;Display&lt;/i&gt; artist and song title on &lt;i&gt;the&lt;/i&gt; cover</source>
-        <translation>&lt;i&gt;Afficher&lt;/i&gt; l'artiste et le titre &lt;i&gt;sur la&lt;/i&gt; pochette</translation>
+        <translation>&lt;i&gt;Afficher&lt;/i&gt; l&apos;artiste et le titre &lt;i&gt;sur la&lt;/i&gt; pochette</translation>
     </message>
     <message>
         <source>Controls</source>

@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>ウェブサイトを開く</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>Tavelorium Connect について</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;バージョン 1.0.0&lt;/p&gt;&lt;p&gt;このアプリはモバイル版 Tavelorium の拡張として作られましたが、単独でも動作し、コンピューター用の便利な音楽リモコンとして使えます。&lt;/p&gt;&lt;p&gt;Tavelorium Connect は、システムのアクティブな出力の音声データと現在のプレーヤーのメタデータを、ローカルネットワーク経由で Android デバイスに送信します。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>このプレーヤーのメタデータ読み取りを有効にする</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>ブロック</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>このプレーヤーのメタデータ読み取りを無効にする</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>法的情報</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>システムトレイにアイコンを表示</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>このデスクトップはトレイアイコンを表示しません</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>「閉じる」をクリックしたらウィンドウをトレイに最小化</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Android デバイスを自動で検索</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>オーディオプレーヤー</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>メインウィンドウにプレーヤーを表示</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>既定でミニプレーヤーモードで起動</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>接続中...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>無効</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>デバイスを切断</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>接続をキャンセル</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>デバイスを検索中...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>デバイスが見つかりました。あと数秒お待ちください…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>デバイスを接続</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>接続されたデバイスはありません</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未接続</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>法的情報</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>このアプリについて</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Android デバイスの接続</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>ペアリング済みデバイスの IP アドレス</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>接続されたデバイスはありません</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>接続状態</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>未接続</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>接続ポート</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>デバイスを接続</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>オーディオのキャプチャ</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>無効</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>システムのアクティブな出力から音声をキャプチャします。
+Android デバイスが接続されているときだけ動作します。</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>オーディオコントローラー</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>ミニプレーヤーモード</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>アプリを閉じる  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>操作できるアクティブなオーディオプレーヤーが見つかりません</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>切り替えモード</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>自動選択</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>アクティブなプレーヤーを閉じたら一覧の先頭に切り替える</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>アクティブなプレーヤーを閉じても他のプレーヤーに切り替えない</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

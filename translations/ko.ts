@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>웹사이트 방문</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>Tavelorium Connect 정보</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;버전 1.0.0&lt;/p&gt;&lt;p&gt;이 앱은 모바일 Tavelorium의 확장으로 만들어졌지만, 컴퓨터용 편리한 음악 리모컨으로 단독으로도 사용할 수 있습니다.&lt;/p&gt;&lt;p&gt;Tavelorium Connect는 시스템의 활성 출력에서 나오는 오디오 데이터와 현재 플레이어의 메타데이터를 로컬 네트워크를 통해 Android 기기로 전송합니다.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>허용</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>이 플레이어의 메타 태그 읽기 사용</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>차단</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>이 플레이어의 메타 태그 읽기 사용 안 함</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>법적 정보</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>시스템</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>테마</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>시스템 트레이에 아이콘 표시</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>이 데스크톱에는 트레이 아이콘이 표시되지 않습니다</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>&quot;닫기&quot;를 누르면 창을 트레이로 최소화</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Android 기기 자동 검색</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>오디오 플레이어</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>기본 창에 플레이어 표시</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>기본적으로 미니 플레이어 모드로 앱 실행</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>연결 중...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>활성화됨</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>비활성화됨</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>기기 연결 해제</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>연결됨</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>연결 취소</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>기기 검색 중...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>기기를 찾았습니다. 잠시만 기다려 주세요…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>기기 연결</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>연결된 기기 없음</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>연결 끊김</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>법적 정보</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Android 기기 연결</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>페어링된 기기의 IP 주소</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>연결된 기기 없음</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>연결 상태</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>연결 끊김</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>연결 포트</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>기기 연결</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>오디오 캡처</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>비활성화됨</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>시스템의 활성 출력에서 소리를 캡처합니다.
+Android 기기가 연결된 경우에만 작동합니다.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>오디오 컨트롤러</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>소스</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>미니 플레이어 모드</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>앱 닫기  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>제어할 활성 오디오 플레이어가 없습니다</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>전환 모드</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>자동 선택</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>활성 플레이어를 닫으면 목록의 첫 번째로 전환</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>활성 플레이어를 닫은 뒤 다른 플레이어로 전환하지 않음</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

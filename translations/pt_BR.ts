@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>Visitar o site</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>Sobre o Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Versão 1.0.0&lt;/p&gt;&lt;p&gt;O aplicativo foi criado como uma extensão do Tavelorium para celular, mas também funciona sozinho — como um prático controle remoto de música para o seu computador.&lt;/p&gt;&lt;p&gt;O Tavelorium Connect transmite os dados de áudio da saída ativa do sistema e os metadados do player atual para o seu dispositivo Android pela rede local.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>Ativar a leitura de metadados deste player</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>Desativar a leitura de metadados deste player</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Informações legais</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>Mostrar ícone na bandeja do sistema</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>Esta área de trabalho não mostra ícones na bandeja</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>Minimizar a janela para a bandeja ao clicar em &quot;Fechar&quot;</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Procurar automaticamente o dispositivo Android</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>Player de áudio</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>Mostrar o player na janela principal</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>Iniciar o app no modo miniplayer por padrão</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Ativada</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Desativada</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Desconectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>Cancelar conexão</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>Procurando dispositivo...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>Dispositivo encontrado. Só mais alguns segundos…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Nenhum dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Informações legais</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Conectar um dispositivo Android</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>Endereço IP do dispositivo pareado</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Nenhum dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>Status da conexão</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Desconectado</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>Porta de conexão</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>Captura de áudio</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Desativada</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>Captura o som da saída ativa do seu sistema.
+Ativa somente quando um dispositivo Android está conectado.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>Controle de áudio</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Fontes</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>Modo miniplayer</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>Fechar o app  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>Nenhum player de áudio ativo encontrado para controlar</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>Modo de troca</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>Seleção automática</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>Ao fechar o ativo – mudar para o primeiro da lista</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>Não mudar para outro player ao fechar o ativo</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

@@ -2,6 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Visit website</source>
+        <translation>Перейти на сайт</translation>
+    </message>
+    <message>
+        <source>About Tavelorium Connect</source>
+        <translation>О Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Версия 1.0.0&lt;/p&gt;&lt;p&gt;Приложение создано как дополнение к мобильному Tavelorium, но может работать и самостоятельно — как удобный пульт управления музыкой на вашем компьютере.&lt;/p&gt;&lt;p&gt;Tavelorium Connect передаёт на ваше Android-устройство по локальной сети аудиоданные с активного выхода системы и метаданные текущего плеера.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSourceItem</name>
+    <message>
+        <source>Allow</source>
+        <translation>Разрешить</translation>
+    </message>
+    <message>
+        <source>Enable reading meta tags for this player</source>
+        <translation>Включить чтение метаданных этого плеера</translation>
+    </message>
+    <message>
+        <source>Disallow</source>
+        <translation>Запретить</translation>
+    </message>
+    <message>
+        <source>Disable reading meta tags for this player</source>
+        <translation>Отключить чтение метаданных этого плеера</translation>
+    </message>
+</context>
+<context>
+    <name>LicenceDialog</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Правовая информация</translation>
+    </message>
+</context>
+<context>
+    <name>MainSettingsDialog</name>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Show icon in system tray</source>
+        <translation>Показывать значок в системном трее</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons</source>
+        <translation>Этот рабочий стол не показывает значки в трее</translation>
+    </message>
+    <message>
+        <source>Minimize window to tray when clicking &quot;Close&quot;</source>
+        <translation>Сворачивать окно в трей при нажатии «Закрыть»</translation>
+    </message>
+    <message>
+        <source>Automatically search for Android device</source>
+        <translation>Автоматически искать Android-устройство</translation>
+    </message>
+    <message>
+        <source>Audio Player</source>
+        <translation>Аудиоплеер</translation>
+    </message>
+    <message>
+        <source>Show player in main window</source>
+        <translation>Показывать плеер в главном окне</translation>
+    </message>
+    <message>
+        <source>Run app in mini player mode by default</source>
+        <translation>Запускать приложение в режиме мини-плеера</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Включён</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключён</translation>
+    </message>
+    <message>
+        <source>Disconnect device</source>
+        <translation>Отключить устройство</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Cancel connecting</source>
+        <translation>Отменить подключение</translation>
+    </message>
+    <message>
+        <source>Searching for device...</source>
+        <translation>Поиск устройства...</translation>
+    </message>
+    <message>
+        <source>Device found. Just a few more seconds…</source>
+        <translation>Устройство найдено. Ещё несколько секунд…</translation>
+    </message>
+    <message>
+        <source>Connect device</source>
+        <translation>Подключить устройство</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Нет подключённого устройства</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Отключено</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowUi</name>
+    <message>
+        <source>Legal Information</source>
+        <translation>Правовая информация</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Connecting an Android Device</source>
+        <translation>Подключение Android-устройства</translation>
+    </message>
+    <message>
+        <source>Paired Device IP Address</source>
+        <translation>IP-адрес сопряжённого устройства</translation>
+    </message>
+    <message>
+        <source>No device connected</source>
+        <translation>Нет подключённого устройства</translation>
+    </message>
+    <message>
+        <source>Connection status</source>
+        <translation>Состояние подключения</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Connection port</source>
+        <translation>Порт подключения</translation>
+    </message>
+    <message>
+        <source>Connect Device</source>
+        <translation>Подключить устройство</translation>
+    </message>
+    <message>
+        <source>Capturing Audio</source>
+        <translation>Захват звука</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключён</translation>
+    </message>
+    <message>
+        <source>Captures sound from your system’s active output.
+Active only when an Android device is connected.</source>
+        <translation>Захватывает звук с активного выхода вашей системы.
+Работает, только когда подключено Android-устройство.</translation>
+    </message>
+    <message>
+        <source>Audio Controller</source>
+        <translation>Управление воспроизведением</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Источники</translation>
+    </message>
+    <message>
+        <source>Mini Player Mode</source>
+        <translation>Режим мини-плеера</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Close App  ×</source>
+        <translation>Закрыть приложение  ×</translation>
+    </message>
+    <message>
+        <source>No active audio player found to control</source>
+        <translation>Не найден активный аудиоплеер для управления</translation>
+    </message>
+    <message>
+        <source>Switching Mode</source>
+        <translation>Режим переключения</translation>
+    </message>
+    <message>
+        <source>Auto select</source>
+        <translation>Автоматический выбор</translation>
+    </message>
+    <message>
+        <source>After closing the active - switch to the first one in the list</source>
+        <translation>После закрытия активного – переключиться на первый в списке</translation>
+    </message>
+    <message>
+        <source>Don&apos;t switch to another player after closing active</source>
+        <translation>Не переключаться на другой плеер после закрытия активного</translation>
+    </message>
+</context>
+<context>
     <name>PlayerSettingsDialog</name>
     <message>
         <source>Cover Art</source>

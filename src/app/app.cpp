@@ -10,6 +10,7 @@
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
 #include "player/audio_player.h"
+#include "ui/main_window.h"
 #include "ui/mini_player_window.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QMainWindow>
 #include <QStyle>
 #include <QTimer>
 
@@ -108,8 +108,11 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
 TaveloriumApp::~TaveloriumApp() {
     on_app_exit();
-    // The windows go before the controller the player commands.
+    // The windows go before the controller the player commands, and before
+    // the Qt application.
     delete mini_player_window.data();
+    delete main_window;
+    main_window = nullptr;
     delete audio_player.data();
 }
 
@@ -134,10 +137,10 @@ void TaveloriumApp::quit() {
 }
 
 void TaveloriumApp::show_main_window() {
-    if (main_window) {
-        main_window->show();
-        main_window->activateWindow();
-    }
+    if (!main_window)
+        main_window = new MainWindow(*this);
+    main_window->show();
+    main_window->activateWindow();
 }
 
 void TaveloriumApp::hide_main_window() {
@@ -175,9 +178,10 @@ void TaveloriumApp::on_mini_player_closed(bool window_close_only) {
     if (!window_close_only)
         return;
     show_main_window();
-    // Until the main window has a player area to take it back into, the
-    // player is released with the mini player.
-    destroy_audio_player();
+    if (main_window->is_player_show())
+        main_window->append_audio_player();
+    else
+        destroy_audio_player();
     // Called from the window's own close handling: released once it is done.
     mini_player_window->deleteLater();
     mini_player_window = nullptr;
@@ -189,7 +193,7 @@ void TaveloriumApp::toggle_mini_player() {
 
 void TaveloriumApp::activate() {
     qCInfo(lcApp) << "activation requested";
-    QMainWindow *window = main_window;
+    QWidget *window = main_window;
     if (!window)
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -276,7 +280,16 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
     if (meta) {
         if (has_text(meta->cover_file))
             socket->send_cover_file(*meta->cover_file);
-        socket->send_typed(SocketManager::META, meta->to_bytes());
+        // A record too large for one datagram goes out with a shorter title and artist.
+        const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
+        socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
+            AudioMeta fitted = record;
+            if (fitted.song)
+                fitted.song = cut[0];
+            if (fitted.artist)
+                fitted.artist = cut[1];
+            return fitted.to_bytes();
+        });
     }
     if (!audio_player)
         return;

@@ -12,7 +12,7 @@
 #include <memory>
 
 class ExitSignals;
-class QMainWindow;
+class MainWindow;
 
 // Owns the Qt application and everything the desktop side of the link needs,
 // and routes between them: frames and metadata to the phone, the phone's
@@ -31,8 +31,7 @@ public:
     BaseAudioController &controller() override { return *audio_controller; }
     AudioPlayer *player() const override;
     MiniPlayerWindow *mini_player() const override;
-    // The main window is not built yet: until then these do nothing beyond
-    // what is noted.
+    // Creates the main window on first need; it then lives until exit.
     void show_main_window() override;
     void hide_main_window() override;
     void install_audio_player() override;
@@ -55,7 +54,8 @@ public:
     void on_app_exit();
 
     QApplication *app = nullptr;
-    QMainWindow *main_window = nullptr;
+    // Owned here; deleted before the Qt application.
+    MainWindow *main_window = nullptr;
     // Exists while the mini player is in use; one closed by other means than
     // its own close operation stays here, hidden, for the next opening.
     QPointer<MiniPlayerWindow> mini_player_window;

@@ -12,9 +12,11 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-TrayManager::TrayManager(IGuiApplication &tavelorium) : TrayManager(tavelorium, prefs()) {}
+TrayManager::TrayManager(IGuiApplication &tavelorium)
+    : TrayManager(tavelorium, prefs(), QSystemTrayIcon::isSystemTrayAvailable()) {}
 
-TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store) : app(tavelorium), _prefs(store) {
+TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store, bool tray_available)
+    : app(tavelorium), _prefs(store), _tray_available(tray_available) {
     const QString icon_file = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
     tray = std::make_unique<QSystemTrayIcon>();
     if (QFileInfo::exists(icon_file))
@@ -40,7 +42,9 @@ TrayManager::~TrayManager() = default;
 
 void TrayManager::refresh() {
     const bool show_tray = _prefs.get_bool(PrefsKey::SHOW_TRAY);
-    const bool hide_on_close = show_tray && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
+    // Without a tray a hidden window could never be shown again.
+    const bool hide_on_close =
+        show_tray && _tray_available && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
     tray->setVisible(show_tray);
     QApplication::setQuitOnLastWindowClosed(!hide_on_close);
 }

@@ -18,14 +18,16 @@ class TrayManager {
     Q_DECLARE_TR_FUNCTIONS(TrayManager)
 public:
     explicit TrayManager(IGuiApplication &app);
-    TrayManager(IGuiApplication &app, Prefs &store);
+    // `tray_available`: whether the desktop shows tray icons at all.
+    TrayManager(IGuiApplication &app, Prefs &store, bool tray_available);
     ~TrayManager();
 
     TrayManager(const TrayManager &) = delete;
     TrayManager &operator=(const TrayManager &) = delete;
 
     // Icon shown exactly when "show_tray" is on; the last window's close hides
-    // it instead of quitting when "hide_on_close" is on as well.
+    // it instead of quitting when "hide_on_close" is on as well and the
+    // desktop has a tray to bring the window back from.
     void refresh();
     void on_prefs_change(const PrefsOption &option);
 
@@ -39,4 +41,5 @@ public:
 
 private:
     Prefs &_prefs;
+    bool _tray_available;
 };

@@ -1,11 +1,13 @@
 #include "link/socket_manager.h"
 
 #include "link/datagram.h"
+#include "link/link_log.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
 
+#include <algorithm>
 #include <exception>
 
 using namespace std::chrono_literals;
@@ -15,43 +17,12 @@ namespace {
 // Thrown while one datagram is handled to drop it without a PONG.
 struct DropDatagram {};
 
+bool is_pairing_request(const QByteArray &data) {
+    return datagram::read_u16(data, 0) == SocketManager::CONNECT_FROM_MOB &&
+           datagram::read_u16(data, 2) == SocketManager::SECRET_INT;
+}
+
 } // namespace
-
-// State shared with the cover threads, which nothing joins: they keep it
-// alive on their own, so a late cover thread never touches a dead manager.
-struct SocketManager::Shared {
-    std::mutex socket_mutex;
-    std::shared_ptr<UdpSocket> socket;
-    std::atomic<quint32> peer{0}; // 0: no phone paired
-    std::atomic<int> cover_id{1};
-    std::mutex path_mutex;
-    std::optional<QString> last_sent_path;
-    std::chrono::milliseconds chunk_gap{5};
-
-    std::shared_ptr<UdpSocket> current_socket() {
-        std::lock_guard lock(socket_mutex);
-        return socket;
-    }
-
-    void replace_socket(std::shared_ptr<UdpSocket> next) {
-        std::shared_ptr<UdpSocket> old;
-        {
-            std::lock_guard lock(socket_mutex);
-            old = std::exchange(socket, std::move(next));
-        }
-        // Closed outside the lock; a sender still holding `old` gets a failed
-        // send rather than a write to a reused descriptor.
-        if (old)
-            old->close();
-    }
-
-    // The current cover's path with the id it went out under. Read as one, so
-    // a resend can never pair one cover's bytes with the next cover's id.
-    std::pair<std::optional<QString>, int> current_cover() {
-        std::lock_guard lock(path_mutex);
-        return {last_sent_path, cover_id.load()};
-    }
-};
 
 SocketManager::SocketManager(CommandHandler handler, QObject *parent)
     : SocketManager(std::move(handler), Timing{}, open_system_udp_socket, parent) {}
@@ -59,26 +30,32 @@ SocketManager::SocketManager(CommandHandler handler, QObject *parent)
 SocketManager::SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
                              QObject *parent)
     : QObject(parent), _handler(std::move(handler)), _timing(timing), _factory(std::move(factory)),
-      _shared(std::make_shared<Shared>()) {
+      _covers([this](const QByteArray &d) { return _send_to_peer(_current_socket(), d); },
+              timing.cover_chunk_gap) {
     qRegisterMetaType<SocketManager::Status>("SocketManager::Status");
-    _shared->chunk_gap = _timing.cover_chunk_gap;
     _pass_delay_ms = int(_timing.search_delay.count());
 }
 
 SocketManager::~SocketManager() {
-    _stop_request = true;
-    _wake.notify_all();
+    std::shared_ptr<UdpSocket> old;
     {
-        std::lock_guard lock(_thread_mutex);
-        if (_listener.joinable())
-            _listener.join();
+        std::lock_guard lock(_state_mutex);
+        ++_session;
+        old = std::exchange(_socket, nullptr);
+        _peer = 0;
+        _status = DISCONNECTED;
     }
-    _shared->replace_socket(nullptr);
-    _shared->peer = 0;
+    _wake.notify_all();
+    if (old)
+        old->close();
+    _covers.stop(_timing.stop_wait);
+    if (!_listener.join_for(_timing.stop_wait))
+        qCWarning(lcLink) << "waiting for the listener to finish a phone command";
+    // _listener and _retired join in their destructors, before anything they use goes.
 }
 
 QString SocketManager::client_ip() const {
-    const quint32 peer = _shared->peer.load();
+    const quint32 peer = _peer.load();
     return peer ? datagram::ipv4_to_text(peer) : QString();
 }
 
@@ -90,81 +67,165 @@ SocketManager::Status SocketManager::get_status() const {
     return _status.load();
 }
 
-void SocketManager::connect_socket() {
-    if (_status.load() != DISCONNECTED)
-        return;
-    _create_socket(true);
-}
-
 bool SocketManager::_validate_port() const {
     const int p = port.load();
     return p >= 1 && p <= 65535;
 }
 
-void SocketManager::_set_status(Status status, const QString &message) {
+void SocketManager::_set_status_locked(Status status, const QString &message) {
     _status = status;
-    Q_EMIT status_signal(status, message);
+    if (QThread::currentThread() == thread()) {
+        // Emitted at once, after the lock is let go. What a listener posted
+        // before is older than this change and is dropped when it arrives.
+        ++_epoch;
+        _owner_changes.append({status, message});
+        return;
+    }
+    // Queued under the lock, so listener changes arrive in the order they
+    // were made; none of a session that stop() ended is queued after it. The
+    // change itself stays in _posted (guarded by the lock) rather than in the
+    // posted event, so the hand-over is visible to ThreadSanitizer too.
+    _posted.push_back({status, message, _epoch.load()});
+    QMetaObject::invokeMethod(this, "_deliver_posted", Qt::QueuedConnection);
 }
 
-void SocketManager::_create_socket(bool broadcast) {
-    if (!_validate_port()) {
-        _set_status(DISCONNECTED, tr("Socket port is not valid"));
+void SocketManager::_deliver_posted() {
+    QList<std::pair<Status, QString>> changes;
+    {
+        std::lock_guard lock(_state_mutex);
+        for (const PostedChange &change : _posted) {
+            if (change.epoch == _epoch.load())
+                changes.append({change.status, change.message});
+        }
+        _posted.clear();
+    }
+    for (const auto &[status, message] : changes)
+        Q_EMIT status_signal(status, message);
+}
+
+void SocketManager::_emit_owner_changes() {
+    if (QThread::currentThread() != thread())
         return;
+    const QList<std::pair<Status, QString>> changes = std::exchange(_owner_changes, {});
+    for (const auto &[status, message] : changes)
+        Q_EMIT status_signal(status, message);
+}
+
+bool SocketManager::_set_status(quint64 session, Status status, const QString &message) {
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session)
+            return false;
+        _set_status_locked(status, message);
+    }
+    _emit_owner_changes();
+    return true;
+}
+
+std::shared_ptr<UdpSocket> SocketManager::_current_socket() const {
+    std::lock_guard lock(_state_mutex);
+    return _socket;
+}
+
+std::shared_ptr<UdpSocket> SocketManager::_socket_of(quint64 session) const {
+    std::lock_guard lock(_state_mutex);
+    return _session.load() == session ? _socket : nullptr;
+}
+
+bool SocketManager::_send_to_peer(const std::shared_ptr<UdpSocket> &socket,
+                                  const QByteArray &datagram) {
+    const quint32 peer = _peer.load();
+    if (!socket || peer == 0)
+        return false;
+    return socket->send_to(peer, quint16(port.load()), datagram, nullptr);
+}
+
+void SocketManager::_reap_retired() {
+    std::erase_if(_retired, [](LinkThread &t) { return t.join_for(0ms); });
+}
+
+void SocketManager::connect_socket() {
+    if (_status.load() != DISCONNECTED)
+        return;
+    _reap_retired();
+    const quint64 session = _session.load();
+    if (_create_socket(true, session) && !_listener.joinable())
+        _listener = LinkThread([this, session] { _on_listen(session); });
+}
+
+bool SocketManager::_create_socket(bool broadcast, quint64 session) {
+    if (!_validate_port()) {
+        _set_status(session, DISCONNECTED, tr("Socket port is not valid"));
+        return false;
     }
     SocketError error;
     std::shared_ptr<UdpSocket> socket = _factory(quint16(port.load()), broadcast, &error);
-    if (!socket) {
-        _shared->replace_socket(nullptr);
-        _set_status(DISCONNECTED, QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text));
-        return;
+    std::shared_ptr<UdpSocket> old;
+    bool current = true;
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session) {
+            current = false;
+        } else if (!socket) {
+            old = std::exchange(_socket, nullptr);
+            _set_status_locked(DISCONNECTED,
+                               QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text));
+        } else {
+            old = std::exchange(_socket, socket);
+            _pass_delay_ms = int((broadcast ? _timing.search_delay : _timing.direct_delay).count());
+            _set_status_locked(broadcast ? BROADCAST_CONNECTED : DIRECT_CONNECTED);
+        }
     }
-    _shared->replace_socket(std::move(socket));
-    if (broadcast) {
-        _pass_delay_ms = int(_timing.search_delay.count());
-        _set_status(BROADCAST_CONNECTED);
-    } else {
-        _pass_delay_ms = int(_timing.direct_delay.count());
-        _set_status(DIRECT_CONNECTED);
+    _emit_owner_changes();
+    if (old)
+        old->close();
+    if (!current) {
+        // stop() came while the socket was being made: it must not outlive the session.
+        if (socket)
+            socket->close();
+        return false;
     }
-
-    std::lock_guard lock(_thread_mutex);
-    if (!_listener_running.load()) {
-        // A previous listener has ended (only stop() ends it) and been joined.
-        if (_listener.joinable())
-            _listener.join();
-        _listener_running = true;
-        _listener = std::thread([this] { _on_listen(); });
-    }
+    return socket != nullptr;
 }
 
 void SocketManager::stop() {
+    std::shared_ptr<UdpSocket> old;
     {
-        std::lock_guard lock(_thread_mutex);
-        if (_listener.joinable()) {
-            {
-                std::lock_guard wake_lock(_wake_mutex);
-                _stop_request = true;
-            }
-            _wake.notify_all();
-            _listener.join();
-        }
+        std::lock_guard lock(_state_mutex);
+        ++_session;
+        old = std::exchange(_socket, nullptr);
+        _peer = 0;
+        _set_status_locked(DISCONNECTED);
     }
-    _shared->replace_socket(nullptr);
-    _stop_request = false;
-    _shared->peer = 0;
-    _set_status(DISCONNECTED);
+    _emit_owner_changes();
+    _wake.notify_all();
+    if (old)
+        old->close();
+    {
+        std::lock_guard lock(_backlog_mutex);
+        _backlog.clear();
+    }
+    _covers.stop(_timing.stop_wait);
+    // Never an unbounded wait here: the listener may be inside a command that
+    // waits for this very thread.
+    if (!_listener.join_for(_timing.stop_wait)) {
+        qCInfo(lcLink) << "stop: the listener is still busy; it is joined later";
+        _retired.push_back(std::move(_listener));
+    }
+    _listener = LinkThread();
+    _reap_retired();
 }
 
-bool SocketManager::_wait_or_stop(std::chrono::milliseconds delay) {
-    std::unique_lock lock(_wake_mutex);
-    return !_wake.wait_for(lock, delay, [this] { return _stop_request.load(); });
+bool SocketManager::_wait_or_stop(std::chrono::milliseconds delay, quint64 session) {
+    std::unique_lock lock(_state_mutex);
+    return !_wake.wait_for(lock, delay, [&] { return _session.load() != session; });
 }
 
-void SocketManager::_send_hello() {
-    std::shared_ptr<UdpSocket> socket = _shared->current_socket();
+void SocketManager::_send_hello(quint64 session) {
+    std::shared_ptr<UdpSocket> socket = _socket_of(session);
     if (!socket)
         return;
-    const quint32 peer = _shared->peer.load();
+    const quint32 peer = _peer.load();
     QByteArray hello;
     datagram::append_u16(hello, CONNECT_FROM_PC);
     datagram::append_u16(hello, SECRET_INT);
@@ -184,69 +245,141 @@ void SocketManager::_send_hello() {
     // Only the socket that failed is dropped: connect_socket() may already
     // have put a fresh one in place from the GUI thread.
     {
-        std::lock_guard lock(_shared->socket_mutex);
-        if (_shared->socket == socket)
-            _shared->socket.reset();
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() == session && _socket == socket) {
+            _socket.reset();
+            _set_status_locked(DISCONNECTED, message);
+        }
     }
+    _emit_owner_changes();
     socket->close();
-    _set_status(DISCONNECTED, message);
 }
 
-void SocketManager::_on_listen() {
-    while (!_stop_request.load()) {
-        if (_shared->peer.load() == 0)
-            _send_hello();
-        if (std::shared_ptr<UdpSocket> socket = _shared->current_socket()) {
-            if (std::optional<ReceivedDatagram> received = socket->receive(SOCKET_BUFFER_SIZE))
-                _handle_datagram(*received);
-        }
-        if (_stop_request.load())
+void SocketManager::_on_listen(quint64 session) {
+    while (_session.load() == session) {
+        if (_peer.load() == 0)
+            _send_hello(session);
+        _listen_pass(session);
+        if (!_wait_or_stop(std::chrono::milliseconds(_pass_delay_ms.load()), session))
             break;
-        _wait_or_stop(std::chrono::milliseconds(_pass_delay_ms.load()));
     }
-    _listener_running = false;
+}
+
+bool SocketManager::_earns_a_pass(const ReceivedDatagram &received) const {
+    const quint32 peer = _peer.load();
+    return (peer != 0 && received.sender_ip == peer) || is_pairing_request(received.data);
+}
+
+std::optional<ReceivedDatagram> SocketManager::_next_datagram(quint64 session) {
+    {
+        std::lock_guard lock(_backlog_mutex);
+        if (_session.load() != session)
+            return std::nullopt;
+        if (!_backlog.empty()) {
+            ReceivedDatagram next = std::move(_backlog.front());
+            _backlog.pop_front();
+            return next;
+        }
+    }
+    std::shared_ptr<UdpSocket> socket = _socket_of(session);
+    if (!socket)
+        return std::nullopt;
+    return socket->receive(SOCKET_BUFFER_SIZE);
+}
+
+void SocketManager::_listen_pass(quint64 session) {
+    // One datagram that counts per pass, so the phone's keep their pacing;
+    // whatever else is queued ahead of it is read and dropped on the way.
+    for (int reads = 0; reads < MAX_READS_PER_PASS && _session.load() == session; ++reads) {
+        std::optional<ReceivedDatagram> received = _next_datagram(session);
+        if (!received)
+            return;
+        if (!_earns_a_pass(*received))
+            continue;
+        _handle_datagram(*received, session);
+        return;
+    }
+}
+
+void SocketManager::_keep_queued(UdpSocket &socket, quint64 session) {
+    for (int reads = 0; reads < MAX_READS_PER_PASS; ++reads) {
+        std::optional<ReceivedDatagram> received = socket.receive(SOCKET_BUFFER_SIZE);
+        if (!received)
+            return;
+        if (!_earns_a_pass(*received))
+            continue;
+        // stop() clears the backlog after it ends the session: nothing of an
+        // ended session may slip in afterwards.
+        std::lock_guard lock(_backlog_mutex);
+        if (_session.load() != session)
+            return;
+        if (_backlog.size() < size_t(MAX_BACKLOG))
+            _backlog.push_back(std::move(*received));
+    }
+}
+
+bool SocketManager::_pause_keeping_queued(std::chrono::milliseconds delay, quint64 session) {
+    // Under a flood the receive queue fills within a pairing's pauses, and
+    // the system then drops what the phone sends: keep reading meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + delay;
+    for (;;) {
+        if (std::shared_ptr<UdpSocket> socket = _socket_of(session))
+            _keep_queued(*socket, session);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms)
+            return true;
+        if (!_wait_or_stop(std::min(left, PAIRING_READ_INTERVAL), session))
+            return false;
+    }
 }
 
 void SocketManager::_handle_datagram(const ReceivedDatagram &received) {
+    _handle_datagram(received, _session.load());
+}
+
+void SocketManager::_handle_datagram(const ReceivedDatagram &received, quint64 session) {
     const QByteArray &data = received.data;
     try {
         const std::optional<quint16> type = datagram::read_u16(data, 0);
         if (!type)
             return;
         if (*type == CONNECT_FROM_MOB) {
-            const std::optional<quint16> secret = datagram::read_u16(data, 2);
-            if (!secret || *secret != SECRET_INT)
+            if (!is_pairing_request(data))
                 return;
-            _shared->peer = received.sender_ip;
             {
-                std::lock_guard lock(_shared->path_mutex);
-                _shared->last_sent_path.reset();
+                std::lock_guard lock(_state_mutex);
+                if (_session.load() != session)
+                    return;
+                _peer = received.sender_ip;
             }
+            _covers.forget_last_path();
             for (int i = 0; i < 3; ++i) {
-                _send_hello();
-                if (!_wait_or_stop(_timing.pairing_hello_gap))
+                _send_hello(session);
+                if (!_pause_keeping_queued(_timing.pairing_hello_gap, session))
                     return;
             }
-            _on_paired();
+            _on_paired(session);
             return;
         }
-        const quint32 peer = _shared->peer.load();
-        if (peer == 0 || received.sender_ip != peer)
+        const quint32 peer = _peer.load();
+        if (peer == 0 || received.sender_ip != peer || _session.load() != session)
             return;
         if (*type == PING) {
             const std::optional<quint16> inner = datagram::read_u16(data, 2);
             if (!inner)
                 return;
+            // The command may take a while; a stop meanwhile drops its answer.
             if (_exec_auth_socket_command(*inner, data.mid(4)))
-                send_typed(PONG, data.mid(2));
+                _send_to_peer(_socket_of(session), datagram::typed(PONG, data.mid(2)));
             return;
         }
         _exec_auth_socket_command(*type, data.mid(2));
     } catch (const DropDatagram &) {
     } catch (const std::exception &e) {
-        qWarning("Dropped a datagram from the phone: %s", e.what());
+        qCWarning(lcLink) << "dropped a datagram from the phone:" << e.what();
     } catch (...) {
-        qWarning("Dropped a datagram from the phone");
+        qCWarning(lcLink) << "dropped a datagram from the phone";
     }
 }
 
@@ -258,105 +391,49 @@ bool SocketManager::_exec_auth_socket_command(int type, const QByteArray &payloa
         const QByteArray rest = payload.mid(2);
         if (rest.size() % 2 != 0)
             throw DropDatagram{};
-        const auto [path, current_id] = _shared->current_cover();
-        if (path && id == current_id) {
-            QList<quint16> indexes;
-            for (qsizetype i = 0; i < rest.size(); i += 2)
-                indexes.append(*datagram::read_u16(rest, i));
-            // Under the id that was asked for: if a newer cover has started
-            // meanwhile, this resend stops before its first chunk.
-            _start_cover_sending(*path, indexes, current_id);
-        }
+        QList<quint16> indexes;
+        for (qsizetype i = 0; i < rest.size(); i += 2)
+            indexes.append(*datagram::read_u16(rest, i));
+        _covers.resend(id, indexes);
         return true;
     }
     return _handler ? _handler(type, payload) : true;
 }
 
-void SocketManager::_on_paired() {
-    _shared->replace_socket(nullptr);
-    _set_status(DEVICE_PAIRED, client_ip());
-    _create_socket(false);
+void SocketManager::_on_paired(quint64 session) {
+    std::shared_ptr<UdpSocket> old;
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session)
+            return;
+        old = std::exchange(_socket, nullptr);
+        _set_status_locked(DEVICE_PAIRED, client_ip());
+    }
+    _emit_owner_changes();
+    // What the phone sent since its pairing request waits on the old socket:
+    // taken along rather than closed away (the new one cannot be bound first,
+    // as the port is not shared).
+    if (old) {
+        _keep_queued(*old, session);
+        old->close();
+    }
+    _create_socket(false, session);
 }
 
 void SocketManager::send_typed(quint16 type, const QByteArray &payload) {
-    const quint32 peer = _shared->peer.load();
-    std::shared_ptr<UdpSocket> socket = _shared->current_socket();
-    if (!socket || peer == 0)
+    _send_to_peer(_current_socket(), datagram::typed(type, payload));
+}
+
+void SocketManager::send_record(quint16 type, const QStringList &texts,
+                                const RecordEncoder &encode) {
+    const std::optional<QByteArray> payload = fit_record(texts, MAX_DATAGRAM_SIZE - 2, encode);
+    if (!payload) {
+        qCWarning(lcLink) << "a record of type" << type << "cannot fit one datagram";
         return;
-    socket->send_to(peer, quint16(port.load()), datagram::typed(type, payload), nullptr);
+    }
+    send_typed(type, *payload);
 }
 
 void SocketManager::send_cover_file(const QString &path) {
-    int id = 0;
-    {
-        std::lock_guard lock(_shared->path_mutex);
-        if (_shared->last_sent_path == path)
-            return;
-        _shared->last_sent_path = path;
-        id = _shared->cover_id.load();
-        id = id > 100 ? 1 : id + 1;
-        _shared->cover_id = id;
-    }
-    _start_cover_sending(path, {}, id);
-}
-
-void SocketManager::_start_cover_sending(const QString &path, QList<quint16> indexes, int id) {
-    // The id is fixed here, not in the thread, so a cover whose thread starts
-    // late can never go out under the id of the cover that replaced it.
-    std::thread(&SocketManager::_send_cover_file, _shared, path, std::move(indexes), id,
-                quint16(port.load()))
-        .detach();
-}
-
-void SocketManager::_send_cover_file(std::shared_ptr<Shared> shared, QString path,
-                                     QList<quint16> indexes, int thread_id, quint16 port_value) {
-    // The path comes from a media player. Only a regular file that can be
-    // sent at all is read: a device or a pipe would never end, and a file of
-    // more than 65535 chunks is refused before it is loaded.
-    const QFileInfo info(path);
-    constexpr qint64 MAX_FILE_SIZE = qint64(0xffff) * MAX_UDP_SIZE;
-    if (!info.isFile() || info.size() > MAX_FILE_SIZE)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.read(MAX_FILE_SIZE + 1);
-    file.close();
-    const qsizetype count = (bytes.size() + MAX_UDP_SIZE - 1) / MAX_UDP_SIZE;
-    if (count > 0xffff)
-        return;
-    if (indexes.isEmpty()) {
-        for (qsizetype i = 0; i < count; ++i)
-            indexes.append(quint16(i));
-    }
-    auto send = [&](const QByteArray &datagram_bytes) {
-        const quint32 peer = shared->peer.load();
-        std::shared_ptr<UdpSocket> socket = shared->current_socket();
-        if (!socket || peer == 0)
-            return false;
-        return socket->send_to(peer, port_value, datagram_bytes, nullptr);
-    };
-    for (quint16 index : indexes) {
-        if (index >= count)
-            return;
-        if (shared->cover_id.load() != thread_id)
-            break;
-        QByteArray chunk;
-        datagram::append_u16(chunk, COVER);
-        datagram::append_u16(chunk, quint16(thread_id));
-        datagram::append_u16(chunk, index);
-        datagram::append_u16(chunk, quint16(count));
-        chunk.append(bytes.mid(qsizetype(index) * MAX_UDP_SIZE, MAX_UDP_SIZE));
-        if (!send(chunk))
-            return;
-        std::this_thread::sleep_for(shared->chunk_gap);
-    }
-    if (shared->cover_id.load() != thread_id)
-        return;
-    QByteArray terminator;
-    datagram::append_u16(terminator, COVER);
-    datagram::append_u16(terminator, quint16(thread_id));
-    datagram::append_u16(terminator, quint16(count));
-    datagram::append_u16(terminator, quint16(count));
-    send(terminator);
+    _covers.send_file(path);
 }

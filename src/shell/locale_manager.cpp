@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <QTranslator>
@@ -63,13 +64,18 @@ QString LocaleManager::get_current_locale() const {
 
 void LocaleManager::load_lang() {
     const QString code = get_current_locale();
-    if (_translator)
-        QCoreApplication::removeTranslator(_translator.get());
-    else
-        _translator = std::make_unique<QTranslator>();
+    for (std::unique_ptr<QTranslator> *translator : {&_translator, &_qt_translator}) {
+        if (*translator)
+            QCoreApplication::removeTranslator(translator->get());
+        else
+            *translator = std::make_unique<QTranslator>();
+    }
 
     if (code != ENGLISH) {
         // A missing or unreadable file leaves the texts in English.
+        if (_qt_translator->load(QStringLiteral("qtbase_") + code, qt_translations_dir()))
+            QCoreApplication::installTranslator(_qt_translator.get());
+        // Ours last: the translator installed last is asked first.
         if (_translator->load(translation_file(code)))
             QCoreApplication::installTranslator(_translator.get());
     }
@@ -84,6 +90,10 @@ void LocaleManager::load_lang() {
 
 QString LocaleManager::translation_file(const QString &code) {
     return QDir(ASSETS_DIR()).filePath(QStringLiteral("langs/") + code + QStringLiteral(".qm"));
+}
+
+QString LocaleManager::qt_translations_dir() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 std::pair<QString, QString> LocaleManager::_system_locale() const {

@@ -35,7 +35,9 @@ public:
     // name, else its language, else "en".
     QString get_current_locale() const;
 
-    // Installs the current language's translation (none for English) and calls
+    // Installs the current language's translation (none for English), with
+    // Qt's own catalogue for the language so standard buttons and context
+    // menus follow it too, and calls
     // retranslateUi() on every visible top-level widget that has one. Windows
     // offer it as a slot or Q_INVOKABLE; hidden ones re-translate themselves
     // when they are next shown.
@@ -43,6 +45,8 @@ public:
 
     // Path of a language's compiled translation file in the assets folder.
     static QString translation_file(const QString &code);
+    // Qt's own catalogue for a language ("qtbase_<code>") is looked for here.
+    static QString qt_translations_dir();
 
 private:
     std::pair<QString, QString> _system_locale() const;
@@ -50,6 +54,7 @@ private:
     Prefs &_prefs;
     std::function<QString()> _system_locale_name;
     std::unique_ptr<QTranslator> _translator;
+    std::unique_ptr<QTranslator> _qt_translator;
 };
 
 LocaleManager &locale_manager();

@@ -8,10 +8,14 @@
 #include "shell/style_sheet.h"
 #include "shell_support.h"
 #include "shell/theme_manager.h"
+#include "ui/main_window.h"
+#include "ui/mini_player_window.h"
+#include "player/audio_player.h"
+
+#include <QVBoxLayout>
 
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,19 +119,62 @@ private Q_SLOTS:
     }
 
     void activate_brings_the_main_window_forward() {
-        QMainWindow window;
-        _tavelorium->main_window = &window;
-        window.showMinimized();
-        QVERIFY(window.windowState() & Qt::WindowMinimized);
+        _tavelorium->show_main_window();
+        MainWindow *window = _tavelorium->main_window;
+        QVERIFY(window);
+        window->showMinimized();
+        QVERIFY(window->windowState() & Qt::WindowMinimized);
 
         _tavelorium->activate();
-        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
-        QVERIFY(window.isVisible());
-        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
         // Only for a moment, and the window stays shown afterwards.
-        QTRY_VERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
-        QVERIFY(window.isVisible());
-        _tavelorium->main_window = nullptr;
+        QTRY_VERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+    }
+
+    // Showing the main window closes the mini player the way its expand
+    // button does: the player comes back into the main window, or is
+    // released when the main window shows no player.
+    void showing_the_main_window_closes_the_mini_player_data() {
+        QTest::addColumn<bool>("show_player");
+        QTest::newRow("player shown") << true;
+        QTest::newRow("player hidden") << false;
+    }
+    void showing_the_main_window_closes_the_mini_player() {
+        QFETCH(bool, show_player);
+        _tavelorium->show_main_window();
+        prefs().set(PrefsKey::SHOW_PLAYER, show_player ? QStringLiteral("1") : QStringLiteral("0"));
+        _tavelorium->open_mini_player();
+        QVERIFY(_tavelorium->mini_player());
+        QVERIFY(_tavelorium->player());
+        QVERIFY(!_tavelorium->main_window->isVisible());
+
+        _tavelorium->show_main_window();
+        QVERIFY(!_tavelorium->mini_player());
+        QVERIFY(_tavelorium->main_window->isVisible());
+        if (show_player) {
+            QVERIFY(_tavelorium->player());
+            QVERIFY(_tavelorium->main_window->ui->player_container->indexOf(
+                        _tavelorium->player()) >= 0);
+        } else {
+            QVERIFY(!_tavelorium->player());
+        }
+        prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("1"));
+    }
+
+    // One main window for the whole run: showing it again reuses it.
+    void main_window_is_created_once() {
+        _tavelorium->hide_main_window();
+        MainWindow *window = _tavelorium->main_window;
+        QVERIFY(window && !window->isVisible());
+        _tavelorium->show_main_window();
+        QCOMPARE(_tavelorium->main_window, window);
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(_tavelorium->main_window, window);
     }
 };
 

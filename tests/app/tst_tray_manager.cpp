@@ -32,7 +32,7 @@ bool closing_last_window_quits(TaveloriumApp &tavelorium) {
     QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(42); });
     close_it.start(0);
     give_up.start(500);
-    return tavelorium.run() != 42;
+    return QApplication::exec() != 42;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ private Q_SLOTS:
         if (hide_on_close)
             store.set(PrefsKey::HIDE_ON_CLOSE, *hide_on_close);
 
-        TrayManager tray(*_tavelorium, store);
+        TrayManager tray(*_tavelorium, store, true);
         QCOMPARE(tray.tray->isVisible(), icon_shown);
         QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
         QCOMPARE(closing_last_window_quits(*_tavelorium), close_quits);
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
     void follows_the_settings_at_once() {
         Prefs store(_stores.filePath(QStringLiteral("live.ini")));
-        TrayManager tray(*_tavelorium, store);
+        TrayManager tray(*_tavelorium, store, true);
         QVERIFY(!tray.tray->isVisible());
         QVERIFY(QApplication::quitOnLastWindowClosed());
 
@@ -115,6 +115,16 @@ private Q_SLOTS:
         QVERIFY(!QApplication::quitOnLastWindowClosed());
         store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("0"));
         QVERIFY(QApplication::quitOnLastWindowClosed());
+    }
+
+    // With no tray to come back from, closing the last window always quits.
+    void no_tray_never_hides_on_close() {
+        Prefs store(_stores.filePath(QStringLiteral("notray.ini")));
+        store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
+        TrayManager tray(*_tavelorium, store, false);
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(closing_last_window_quits(*_tavelorium));
     }
 
     void menu_entries() {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <set>
 
 using namespace std::chrono_literals;
 
@@ -359,6 +360,86 @@ private Q_SLOTS:
         _link->send_cover_file(_dir.path());
         _link->send_cover_file(file("ok.bin", random_bytes(4)));
         QCOMPARE(wait_covers(2), (QStringList{"4:0/1+4", "4:end/1"}));
+    }
+
+    void read_file_takes_exactly_the_files_size_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("3 kB") << 3000;
+        QTest::newRow("1 MB") << 1000 * 1000;
+    }
+    void read_file_takes_exactly_the_files_size() {
+        QFETCH(int, size);
+        const QByteArray content = random_bytes(size);
+        const std::optional<QByteArray> read = CoverSender::read_file(file("r.bin", content));
+        QVERIFY(read);
+        QCOMPARE(*read, content);
+        // Reading "up to the largest cover" would reserve ~90 MB for each.
+        QVERIFY2(read->capacity() <= size + 16, qPrintable(QString::number(read->capacity())));
+    }
+
+    void one_sender_thread_for_covers_and_resends() {
+        make_link();
+        pair();
+        _link->send_cover_file(file("a.bin", random_bytes(3000)));
+        wait_covers(4);
+        for (int i = 0; i < 5; ++i)
+            _net->deliver(u16s({SocketManager::COVER_LOSE, 2, 0}), PHONE);
+        wait_covers(4 + 5 * 2);
+        _link->send_cover_file(file("b.bin", random_bytes(100)));
+        QCOMPARE(wait_covers(4 + 5 * 2 + 2).size(), 16);
+        std::set<std::thread::id> threads;
+        for (const SentDatagram &d : _net->sent_snapshot()) {
+            if (datagram::read_u16(d.data, 0) == SocketManager::COVER)
+                threads.insert(d.thread);
+        }
+        QCOMPARE(threads.size(), size_t(1));
+    }
+
+    void resends_queue_behind_the_cover_going_out() {
+        make_link();
+        pair();
+        _net->hold_at(FakeNetwork::Point::send_cover);
+        _link->send_cover_file(file("q.bin", random_bytes(3000)));
+        QTRY_VERIFY(_net->is_held());
+        _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 1}), PHONE);
+        _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 2, 0}), PHONE);
+        QTRY_COMPARE(pongs().size(), 2);
+        _net->release();
+        QCOMPARE(wait_covers(9),
+                 (QStringList{"2:0/3+1400", "2:1/3+1400", "2:2/3+200", "2:end/3", "2:1/3+1400",
+                              "2:end/3", "2:2/3+200", "2:0/3+1400", "2:end/3"}));
+    }
+
+    void resend_queue_is_bounded() {
+        make_link();
+        pair();
+        _net->hold_at(FakeNetwork::Point::send_cover);
+        _link->send_cover_file(file("b.bin", random_bytes(100)));
+        QTRY_VERIFY(_net->is_held());
+        const int requests = CoverSender::MAX_QUEUED + 12;
+        for (int i = 0; i < requests; ++i)
+            _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 0}), PHONE);
+        // Every request is answered, queued or not.
+        QTRY_COMPARE(pongs().size(), requests);
+        _net->release();
+        const QStringList sent = wait_covers(2 + 2 * CoverSender::MAX_QUEUED);
+        QCOMPARE(sent.count(QStringLiteral("2:end/1")), 1 + CoverSender::MAX_QUEUED);
+        QCOMPARE(sent.size(), 2 + 2 * CoverSender::MAX_QUEUED);
+    }
+
+    void newer_cover_drops_the_queued_resends() {
+        make_link();
+        pair();
+        _net->hold_at(FakeNetwork::Point::send_cover);
+        _link->send_cover_file(file("old.bin", random_bytes(3000)));
+        QTRY_VERIFY(_net->is_held());
+        _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 1}), PHONE);
+        QTRY_COMPARE(pongs().size(), 1);
+        _link->send_cover_file(file("new.bin", random_bytes(100)));
+        _net->release();
+        // The chunk already in the send goes out; nothing else of id 2 does.
+        QCOMPARE(wait_covers(3), (QStringList{"2:0/3+1400", "3:0/1+100", "3:end/1"}));
     }
 };
 

@@ -111,6 +111,15 @@ class TestSocketManager : public QObject {
         QTest::qWait(40);
     }
 
+    QStringList pongs() {
+        QStringList out;
+        for (const SentDatagram &d : net->sent_snapshot()) {
+            if (datagram::read_u16(d.data, 0) == SocketManager::PONG)
+                out << QString::fromLatin1(d.data.toHex());
+        }
+        return out;
+    }
+
 private Q_SLOTS:
     void init() {
         net = std::make_shared<FakeNetwork>();
@@ -394,6 +403,82 @@ private Q_SLOTS:
         for (auto &t : senders)
             t.join();
         link->stop();
+    }
+
+    void strangers_do_not_use_up_searching_passes_data() {
+        QTest::addColumn<QByteArray>("junk");
+        QTest::addColumn<int>("count");
+        QTest::newRow("pings") << bytes({8, 0, 11, 0}) << 300;
+        QTest::newRow("pairing requests with a wrong constant")
+            << pairing_request(TAV_SECRET_INT ^ 1) << 300;
+        QTest::newRow("another desktop's hellos, more than one pass reads")
+            << hello() << 2 * SocketManager::MAX_READS_PER_PASS + 10;
+    }
+    void strangers_do_not_use_up_searching_passes() {
+        QFETCH(QByteArray, junk);
+        QFETCH(int, count);
+        make_link();
+        link->connect_socket();
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+        net->clear_sent();
+        for (int i = 0; i < count; ++i)
+            net->deliver(junk, STRANGER);
+        net->deliver(pairing_request(), PHONE);
+        QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        // Each searching pass sends one hello: they count the passes it took.
+        qsizetype passes = 0;
+        for (const SentDatagram &d : net->sent_snapshot())
+            passes += d.ip == SocketManager::BROADCAST_ADDRESS;
+        QVERIFY2(passes <= count / SocketManager::MAX_READS_PER_PASS + 3,
+                 qPrintable(QString::number(passes)));
+        QCOMPARE(commands.snapshot(), QStringList());
+    }
+
+    void strangers_do_not_delay_the_phone() {
+        SocketManager::Timing timing = fast_timing();
+        timing.direct_delay = 100ms; // as in use: 300 strangers would cost 30 s a ping
+        make_link(timing);
+        link->connect_socket();
+        pair_with(PHONE);
+        net->clear_sent();
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 0; j < 300; ++j)
+                net->deliver(bytes({8, 0, 12, 0, 9, 9}), STRANGER);
+            net->deliver(bytes({8, 0, 12, 0, i, 0}), PHONE);
+        }
+        QTRY_COMPARE(pongs(), (QStringList{"01000c000100", "01000c000200", "01000c000300"}));
+        QCOMPARE(commands.snapshot(), (QStringList{"12:0100", "12:0200", "12:0300"}));
+    }
+
+    void reading_goes_on_while_pairing() {
+        SocketManager::Timing timing = fast_timing();
+        timing.pairing_hello_gap = 3s; // no pass would read for 9 s
+        make_link(timing);
+        link->connect_socket();
+        net->deliver(pairing_request(), PHONE);
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty() && net->sent_snapshot().last().ip == PHONE);
+        for (int i = 0; i < 100; ++i)
+            net->deliver(bytes({8, 0, 11, 0}), STRANGER);
+        net->deliver(bytes({8, 0, 11, 0, 1, 0}), PHONE);
+        // Read and sorted well before the pairing ends: a full queue would
+        // make the system drop what the phone sends next.
+        QTRY_VERIFY(net->inbox_empty());
+        QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+    }
+
+    void datagrams_right_after_pairing_are_kept() {
+        make_link();
+        link->connect_socket();
+        // All queued on the searching socket, which pairing replaces.
+        net->deliver(pairing_request(), PHONE);
+        net->deliver(bytes({8, 0, 11, 0, 1, 0}), PHONE);
+        net->deliver(bytes({8, 0, 11, 0, 7, 7}), STRANGER);
+        net->deliver(bytes({8, 0, 11, 0, 2, 0}), PHONE);
+        net->deliver(bytes({10, 0}), PHONE);
+        QTRY_COMPARE(commands.snapshot(), (QStringList{"11:0100", "11:0200", "10:"}));
+        QCOMPARE(pongs(), (QStringList{"01000b000100", "01000b000200"}));
+        QCOMPARE(net->sent_snapshot().last().socket_serial, 2); // answered on the direct socket
+        QCOMPARE(net->lost, 0);
     }
 };
 

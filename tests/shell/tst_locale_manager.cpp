@@ -5,6 +5,7 @@
 #include "shell_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -135,6 +136,33 @@ private Q_SLOTS:
         QCOMPARE(shown.calls, 3);
         QCOMPARE(shown.text, QStringLiteral("Exit"));
         QCOMPARE(hidden.calls, 0);
+    }
+
+    // Qt's own texts (standard buttons, context menus) follow the language
+    // too, and go back to English with ours.
+    void qt_catalogue_follows_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("de") << "de"
+                            << "Abbrechen";
+        QTest::newRow("fr") << "fr"
+                            << "Annuler";
+        QTest::newRow("ru") << "ru"
+                            << "Отмена";
+        QTest::newRow("en") << "en"
+                            << "Cancel";
+    }
+    void qt_catalogue_follows() {
+        QFETCH(QString, lang);
+        QFETCH(QString, cancel);
+        if (!QFile::exists(LocaleManager::qt_translations_dir() + "/qtbase_de.qm"))
+            QSKIP("Qt's translations are not installed (Debian: qt6-translations-l10n)");
+        const auto store = new_store(QStringLiteral("de"));
+        LocaleManager locales(*store);
+        locales.load_lang();
+        store->set(PrefsKey::LANG, lang);
+        locales.load_lang();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     }
 
     void missing_file_leaves_english() {

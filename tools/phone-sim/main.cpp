@@ -47,8 +47,15 @@ int main(int argc, char **argv) {
     QCommandLineOption exit_opt(QStringLiteral("exit-after"),
                                 QStringLiteral("Exit after this many milliseconds."),
                                 QStringLiteral("MS"));
-    parser.addOptions(
-        {port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt});
+    QCommandLineOption summary_opt(
+        QStringLiteral("summary"),
+        QStringLiteral("Print a one-line summary of what arrives to standard error every second."));
+    QCommandLineOption pair_wait_opt(
+        QStringLiteral("pair-wait"),
+        QStringLiteral("Milliseconds from the third direct hello to PAIRED (default 400)."),
+        QStringLiteral("MS"), QStringLiteral("400"));
+    parser.addOptions({port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt,
+                       summary_opt, pair_wait_opt});
     parser.process(app);
 
     PhoneSim::Options options;
@@ -69,6 +76,12 @@ int main(int argc, char **argv) {
     options.peer = parser.value(peer_opt);
     options.covers_dir = parser.value(covers_opt);
     options.script = parser.values(send_opt);
+    options.summary = parser.isSet(summary_opt);
+    options.pair_wait_ms = parser.value(pair_wait_opt).toInt(&ok);
+    if (!ok || options.pair_wait_ms < 0) {
+        std::cerr << "phone-sim: invalid --pair-wait\n";
+        return 2;
+    }
     if (parser.isSet(exit_opt))
         options.exit_after_ms = parser.value(exit_opt).toInt();
 

@@ -8,11 +8,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QNetworkDatagram>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#include <unistd.h>
 
 QString type_name(quint16 type) {
     const QMetaEnum e = QMetaEnum::fromType<SocketManager::Type>();
@@ -52,6 +58,12 @@ bool PhoneSim::start() {
     }
     if (_options.exit_after_ms >= 0)
         QTimer::singleShot(_options.exit_after_ms, qApp, &QCoreApplication::quit);
+    if (_options.summary) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &PhoneSim::_print_summary);
+        timer->start(1000);
+        _since_summary.start();
+    }
     return true;
 }
 
@@ -79,8 +91,8 @@ void PhoneSim::_send(const QByteArray &data, const QHostAddress &to, const QStri
         _line(QStringLiteral("ERROR send %1: %2").arg(what, _socket.errorString()));
         return;
     }
-    _line(QStringLiteral("SENT %1 to=%2 hex=%3")
-              .arg(what, to.toString(), QString::fromLatin1(data.toHex())));
+    _line(QStringLiteral("SENT %1 to=%2 hex=%3 %4")
+              .arg(what, to.toString(), QString::fromLatin1(data.toHex()), _stamp()));
 }
 
 void PhoneSim::_send_pairing(const QHostAddress &to) {
@@ -98,10 +110,9 @@ void PhoneSim::_send_pairing(const QHostAddress &to) {
 
 void PhoneSim::_on_pairing_hello() {
     // The desktop sends three hellos straight to us, 250 ms apart, then
-    // re-creates its socket; what is sent before that is lost with the old
-    // socket, so the script waits for the third hello plus that pause.
+    // re-creates its socket. By default the script waits out that pause too.
     if (++_unicast_hellos == 3)
-        QTimer::singleShot(400, this, [this] { _mark_paired(); });
+        QTimer::singleShot(_options.pair_wait_ms, this, [this] { _mark_paired(); });
 }
 
 void PhoneSim::_mark_paired() {
@@ -262,8 +273,41 @@ void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from,
         break;
     }
     _line(text + u' ' + _stamp());
+    _count_for_summary(*type, data);
     if (*type == SocketManager::COVER)
         _on_cover(data);
+}
+
+void PhoneSim::_count_for_summary(quint16 type, const QByteArray &data) {
+    if (type == SocketManager::VISUALIZER || type == SocketManager::VISUALIZER_ZERO) {
+        ++_frames;
+    } else if (type == SocketManager::META) {
+        const QJsonObject meta = QJsonDocument::fromJson(data.mid(2)).object();
+        _title = meta.value(QStringLiteral("tr")).toString();
+        _artist = meta.value(QStringLiteral("ar")).toString();
+        _play_state = meta.value(QStringLiteral("st")).toInt(-1);
+    }
+}
+
+void PhoneSim::_print_summary() {
+    const double seconds = std::max<qint64>(1, _since_summary.restart()) / 1000.0;
+    QString text = _paired ? QStringLiteral("phone: paired with %1").arg(_app.toString())
+                           : QStringLiteral("phone: waiting for the desktop's hello");
+    text += QStringLiteral(" | spectrum %1 frames/s").arg(qRound(_frames / seconds));
+    text += QStringLiteral(" | covers %1").arg(_covers_done);
+    if (!_title.isEmpty() || !_artist.isEmpty()) {
+        text += QStringLiteral(" | %1: %2 - %3")
+                    .arg(_play_state == 1   ? QStringLiteral("playing")
+                         : _play_state == 0 ? QStringLiteral("paused")
+                                            : QStringLiteral("now"),
+                         _title, _artist);
+    }
+    _frames = 0;
+    // On a terminal the line is rewritten in place; into a file, one per second.
+    const bool tty = isatty(fileno(stderr)) == 1;
+    const QByteArray line = text.toUtf8();
+    std::fprintf(stderr, tty ? "\r\033[K%s" : "%s\n", line.constData());
+    std::fflush(stderr);
 }
 
 void PhoneSim::_on_cover(const QByteArray &data) {
@@ -308,6 +352,7 @@ void PhoneSim::_on_cover(const QByteArray &data) {
               .arg(QString::fromLatin1(
                        QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()),
                    file.isEmpty() ? QString() : QStringLiteral(" file=") + file));
+    ++_covers_done;
     // A resend of the same id starts a fresh reassembly.
     _covers.remove(id);
 }

@@ -23,6 +23,8 @@ public:
         QString covers_dir; // where reassembled covers are written
         QStringList script; // commands run once paired (or at once with --peer)
         int exit_after_ms = -1;
+        bool summary = false; // a one-line summary on standard error every second
+        int pair_wait_ms = 400; // from the third direct hello to PAIRED and the script
     };
 
     explicit PhoneSim(Options options, QObject *parent = nullptr);
@@ -48,6 +50,8 @@ private:
     void _run_script();
     void _line(const QString &text);
     QString _stamp() const;
+    void _count_for_summary(quint16 type, const QByteArray &data);
+    void _print_summary();
 
     Options _options;
     QUdpSocket _socket;
@@ -58,6 +62,14 @@ private:
     bool _script_started = false;
     int _unicast_hellos = 0;
     QHash<int, Cover> _covers;
+
+    // What the summary shows.
+    int _frames = 0; // spectrum frames since the last summary
+    int _covers_done = 0;
+    QString _title;
+    QString _artist;
+    int _play_state = -1;
+    QElapsedTimer _since_summary;
 };
 
 // Type names of the link, both ways.

@@ -1,0 +1,260 @@
+#include "ui/main_window.h"
+
+#include "capture/base_audio_capture.h"
+#include "media/core/base_audio_controller.h"
+#include "player/audio_player.h"
+#include "prefs/prefs.h"
+#include "ui/about_dialog.h"
+#include "ui/audio_source_item.h"
+#include "ui/gui_application.h"
+#include "ui/licence_dialog.h"
+#include "ui/main_settings_dialog.h"
+#include "ui/mini_player_window.h"
+#include "ui/web_links.h"
+#include "widgets/qt_spinner_dots.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const char MODE_PROPERTY[] = "audio_controller_mode";
+
+} // namespace
+
+MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<MainWindowUi>()), app(tavelorium) {
+    ui->setupUi(this);
+
+    const int width = prefs().get_int(PrefsKey::MAIN_WIDTH, 0);
+    const int height = prefs().get_int(PrefsKey::MAIN_HEIGHT, 0);
+    if (width + height > 0)
+        resize(width, height);
+
+    connect(&app.capture(), &BaseAudioCapture::status_signal, this,
+            [this](AudioCaptureStatus status) { on_audio_capture_status(status); });
+    connect(&app.controller(), &BaseAudioController::source_changed, this,
+            [this](const AudioSource &source, AudioSource::Action action) {
+                on_audio_source_changed(source, action);
+            });
+    connect(&app.socket_manager(), &SocketManager::status_signal, this,
+            [this](SocketManager::Status status, const QString &message) {
+                on_socket_status(status, message);
+            });
+
+    ui->input_port->setValue(app.socket_manager().port.load());
+
+    connect(ui->menu_btn_mini_player, &QAction::triggered, this,
+            [this] { app.open_mini_player(); });
+    connect(ui->btn_open_player, &QPushButton::clicked, this, [this] { app.open_mini_player(); });
+    connect(ui->menu_btn_settings, &QAction::triggered, this, [this] { open_settings(); });
+    connect(ui->menu_btn_licence, &QAction::triggered, this, [this] { open_licence_dialog(); });
+    connect(ui->menu_btn_about, &QAction::triggered, this, [this] { open_about_dialog(); });
+    connect(ui->menu_btn_help, &QAction::triggered, this, [this] { open_help_web(); });
+    connect(ui->menu_btn_quit, &QAction::triggered, this, [this] { app.quit(); });
+    connect(ui->connect_device_btn, &QPushButton::clicked, this,
+            [this] { toggle_device_connect(); });
+    connect(ui->input_port, &QSpinBox::valueChanged, this,
+            [this](int value) { on_port_change(value); });
+
+    const std::pair<QAction *, BaseAudioController::Mode> modes[] = {
+        {ui->source_mode_auto, BaseAudioController::SWITCH_PLAYER_AUTO},
+        {ui->source_mode_active_choose, BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT},
+        {ui->source_mode_active_wait, BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_WAIT},
+    };
+    for (const auto &[action, mode] : modes) {
+        // Checked before the connection, so start-up stores nothing.
+        if (app.controller().is_mode(mode))
+            action->setChecked(true);
+        action->setProperty(MODE_PROPERTY, int(mode));
+        QAction *sender_action = action;
+        connect(action, &QAction::toggled, this,
+                [this, sender_action](bool checked) { change_audio_mode(sender_action, checked); });
+    }
+
+    on_socket_status(app.socket_manager().get_status());
+    connect(&prefs(), &Prefs::changed, this,
+            [this](const PrefsOption &option) { on_prefs_change(option); });
+    update_ui_by_prefs();
+    app.controller().emit_current_sources();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::append_audio_player() {
+    AudioPlayer *player = app.player();
+    if (!player)
+        return;
+    if (ui->player_container->indexOf(player) < 0)
+        ui->player_container->addWidget(player);
+    player->show();
+    player->on_show();
+}
+
+bool MainWindow::is_player_show() const {
+    return ui->player_container_frame->isVisible();
+}
+
+void MainWindow::update_ui_by_prefs() {
+    const bool show_player = prefs().get_bool(PrefsKey::SHOW_PLAYER);
+    if (show_player) {
+        app.install_audio_player();
+        append_audio_player();
+    } else {
+        app.destroy_audio_player();
+    }
+    ui->player_container_frame->setVisible(show_player);
+}
+
+void MainWindow::toggle_device_connect() {
+    SocketManager &socket = app.socket_manager();
+    if (socket.is_connected()) {
+        socket.stop();
+    } else {
+        socket.port = ui->input_port->value();
+        socket.connect_socket();
+    }
+}
+
+void MainWindow::change_audio_mode(QAction *action, bool checked) {
+    if (!checked)
+        return;
+    const auto mode = BaseAudioController::Mode(action->property(MODE_PROPERTY).toInt());
+    app.controller().set_mode(mode);
+}
+
+void MainWindow::on_audio_source_changed(const AudioSource &source, AudioSource::Action action) {
+    if (action == AudioSource::REMOVED)
+        ui->remove_source_widget(source);
+    else
+        add_source(source);
+}
+
+void MainWindow::add_source(const AudioSource &source) {
+    if (AudioSourceItem *item = ui->find_source_item(source.name)) {
+        item->set_source(source);
+        return;
+    }
+    ui->add_source_widget(new AudioSourceItem(source, app.controller()));
+}
+
+void MainWindow::on_prefs_change(const PrefsOption &option) {
+    if (option.key == PrefsKey::SHOW_PLAYER)
+        update_ui_by_prefs();
+}
+
+void MainWindow::on_audio_capture_status(AudioCaptureStatus status) {
+    _capture_status = status;
+    switch (status) {
+    case AudioCaptureStatus::CONNECTING:
+        ui->audio_capture_status->setText(tr("Connecting..."));
+        break;
+    case AudioCaptureStatus::ENABLED:
+        ui->audio_capture_status->setText(tr("Enabled"));
+        break;
+    case AudioCaptureStatus::DISABLED:
+        ui->audio_capture_status->setText(tr("Disabled"));
+        break;
+    }
+}
+
+void MainWindow::on_socket_status(SocketManager::Status status, const QString &message) {
+    ui->socket_status_value->setStyleSheet(QStringLiteral("font-weight: 400;"));
+    ui->socket_error_message->hide();
+    const QString bold = QStringLiteral("font-weight: 600;");
+    switch (status) {
+    case SocketManager::DIRECT_CONNECTED:
+        ui->socket_status_spinner->toggle(false);
+        ui->connect_device_btn->setText(tr("Disconnect device"));
+        ui->set_device_btn_style(QStringLiteral("cancel"));
+        ui->socket_device_value->setText(app.socket_manager().client_ip());
+        ui->socket_status_value->setText(tr("Connected"));
+        ui->socket_status_value->setStyleSheet(bold);
+        ui->input_port->setEnabled(false);
+        break;
+    case SocketManager::BROADCAST_CONNECTED:
+        ui->socket_status_spinner->toggle(true);
+        ui->connect_device_btn->setText(tr("Cancel connecting"));
+        ui->set_device_btn_style(QStringLiteral("cancel"));
+        ui->socket_status_value->setText(tr("Searching for device..."));
+        ui->socket_status_value->setStyleSheet(bold);
+        ui->input_port->setEnabled(false);
+        break;
+    case SocketManager::DEVICE_PAIRED:
+        ui->connect_device_btn->setText(tr("Device found. Just a few more seconds…"));
+        ui->socket_device_value->setText(message);
+        break;
+    case SocketManager::DISCONNECTED:
+        ui->socket_status_spinner->toggle(false);
+        ui->connect_device_btn->setText(tr("Connect device"));
+        ui->set_device_btn_style();
+        ui->socket_device_value->setText(tr("No device connected"));
+        ui->socket_status_value->setText(tr("Disconnected"));
+        ui->input_port->setEnabled(true);
+        if (!message.isEmpty()) {
+            ui->socket_error_message->setText(message);
+            ui->socket_error_message->show();
+        }
+        break;
+    }
+}
+
+void MainWindow::on_port_change(int value) {
+    prefs().set(PrefsKey::SOCKET_PORT, QString::number(value));
+}
+
+void MainWindow::open_settings() {
+    MainSettingsDialog dialog;
+    dialog.exec();
+}
+
+void MainWindow::open_licence_dialog() {
+    const std::optional<QString> html = LicenceDialog::read_legal_text();
+    if (!html)
+        return;
+    LicenceDialog dialog(*html);
+    dialog.exec();
+}
+
+void MainWindow::open_about_dialog() {
+    AboutDialog dialog;
+    dialog.exec();
+}
+
+void MainWindow::open_help_web() {
+    QDesktopServices::openUrl(QUrl(web_links::help_url()));
+}
+
+void MainWindow::retranslateUi() {
+    ui->retranslateUi(this);
+    on_socket_status(app.socket_manager().get_status());
+    if (_capture_status)
+        on_audio_capture_status(*_capture_status);
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    if (MiniPlayerWindow *mini = app.mini_player())
+        mini->close();
+    if (is_player_show()) {
+        if (AudioPlayer *player = app.player())
+            player->on_show();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    prefs().set(PrefsKey::MAIN_WIDTH, QString::number(width()));
+    prefs().set(PrefsKey::MAIN_HEIGHT, QString::number(height()));
+    QMainWindow::closeEvent(event);
+}

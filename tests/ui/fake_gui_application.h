@@ -1,0 +1,43 @@
+#pragma once
+
+// The application as the windows see it, with the real link, capture and
+// controller classes behind it but no platform watching: tests play the
+// platform (players come and go through FakeAudioController) and count the
+// window operations the windows ask for.
+
+#include "capture/audio_capture.h"
+#include "link/socket_manager.h"
+#include "prefs/prefs.h"
+#include "ui/gui_application.h"
+
+#include "../media/core/fake_media_player.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class FakeGuiApplication : public IGuiApplication {
+public:
+    explicit FakeGuiApplication(Prefs &store)
+        : socket([](int, const QByteArray &) { return true; }), controller_(store) {}
+
+    SocketManager &socket_manager() override { return socket; }
+    BaseAudioCapture &capture() override { return capture_; }
+    BaseAudioController &controller() override { return controller_; }
+    AudioPlayer *player() const override { return nullptr; }
+    MiniPlayerWindow *mini_player() const override { return nullptr; }
+
+    void show_main_window() override { calls << QStringLiteral("show_main_window"); }
+    void hide_main_window() override { calls << QStringLiteral("hide_main_window"); }
+    void install_audio_player() override { calls << QStringLiteral("install_audio_player"); }
+    void destroy_audio_player() override { calls << QStringLiteral("destroy_audio_player"); }
+    void open_mini_player() override { calls << QStringLiteral("open_mini_player"); }
+    void toggle_mini_player() override { calls << QStringLiteral("toggle_mini_player"); }
+    void on_mini_player_closed(bool) override { calls << QStringLiteral("on_mini_player_closed"); }
+    void quit() override { calls << QStringLiteral("quit"); }
+
+    SocketManager socket;
+    AudioCapture capture_;
+    FakeAudioController controller_;
+    QStringList calls;
+};

@@ -1,0 +1,164 @@
+// The settings, about and legal-information dialogs: written through at once,
+// the tray rows without a tray, the website and help addresses, the logo per
+// theme and the legal text.
+
+#include "window_fixture.h"
+#include "prefs/definitions.h"
+#include "prefs/prefs.h"
+#include "shell/locale_manager.h"
+#include "shell/resources.h"
+#include "shell/theme_manager.h"
+#include "ui/about_dialog.h"
+#include "ui/licence_dialog.h"
+#include "ui/main_settings_dialog.h"
+#include "widgets/qt_select_option.h"
+#include "widgets/qt_switch.h"
+#include "widgets/qt_switch_option.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wintest::WindowFixture> _fixture;
+
+private Q_SLOTS:
+    void initTestCase() {
+        _fixture = std::make_unique<wintest::WindowFixture>();
+        QVERIFY(_fixture->config_ok());
+        register_resources();
+    }
+
+    void opening_settings_writes_nothing() {
+        QSignalSpy stored(&prefs(), &Prefs::changed);
+        MainSettingsDialog dialog(true, nullptr);
+        QCOMPARE(stored.count(), 0);
+        QCOMPARE(dialog.option_lang->combobox->count(), 8);
+        QCOMPARE(dialog.option_lang->combobox->currentText(), QStringLiteral("English"));
+        QCOMPARE(dialog.option_theme->combobox->currentIndex(), 0);
+        QCOMPARE(dialog.minimumWidth(), 440);
+    }
+
+    void theme_choice_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << 1 << "dark" << true;
+        QTest::newRow("light") << 2 << "light" << false;
+        QTest::newRow("system") << 0 << "system" << false;
+    }
+
+    void theme_choice() {
+        QFETCH(int, index);
+        prefs().set(PrefsKey::THEME, index == 0 ? QStringLiteral("light") : QStringLiteral("x"));
+        MainSettingsDialog dialog(true, nullptr);
+        QSignalSpy decided(&theme_manager(), &ThemeManager::changed);
+        dialog.option_theme->combobox->setCurrentIndex(index);
+        QTEST(prefs().get_raw(PrefsKey::THEME).value_or(QString()), "stored");
+        QCOMPARE(decided.count(), 1);
+        // "system" follows the offscreen platform, which is light.
+        QTEST(decided.first().first().toBool(), "dark");
+        // Names of the themes are never translated.
+        QCOMPARE(dialog.option_theme->combobox->itemText(1), QStringLiteral("Dark"));
+    }
+
+    void switches_write_through_and_hide_on_close_needs_the_tray() {
+        prefs().set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        MainSettingsDialog dialog(true, nullptr);
+        QVERIFY(dialog.option_hide_on_close->isEnabled());
+        dialog.option_show_tray->switch_->setChecked(false);
+        QCOMPARE(prefs().get_raw(PrefsKey::SHOW_TRAY), std::optional<QString>("0"));
+        QVERIFY(!dialog.option_hide_on_close->isEnabled());
+        dialog.option_run_as_player->switch_->setChecked(true);
+        QCOMPARE(prefs().get_raw(PrefsKey::RUN_AS_PLAYER), std::optional<QString>("1"));
+        dialog.option_show_tray->switch_->setChecked(true);
+        QVERIFY(dialog.option_hide_on_close->isEnabled());
+        prefs().set(PrefsKey::RUN_AS_PLAYER, QStringLiteral("0"));
+    }
+
+    // A desktop without a tray could never bring a hidden window back.
+    void without_a_tray_the_rows_say_so() {
+        prefs().set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        MainSettingsDialog dialog(false, nullptr);
+        QVERIFY(!dialog.option_show_tray->isEnabled());
+        QVERIFY(!dialog.option_hide_on_close->isEnabled());
+        QVERIFY(dialog.option_show_tray->title->text().contains(
+            QStringLiteral("This desktop shows no tray icons")));
+    }
+
+    void language_change_retranslates_the_open_dialog() {
+        MainSettingsDialog dialog(true, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString title = dialog.windowTitle();
+        dialog.option_lang->combobox->setCurrentIndex(0); // Deutsch
+        QCOMPARE(prefs().get_raw(PrefsKey::LANG), std::optional<QString>("de"));
+        QCOMPARE(dialog.heading_system->text(),
+                 QCoreApplication::translate("MainSettingsDialog", "System"));
+        QCOMPARE(dialog.option_lang->title->text(), QStringLiteral("Sprache"));
+        QCOMPARE(dialog.footer_close_btn->text(),
+                 QCoreApplication::translate("SettingsBaseWindow", "Close"));
+        QCOMPARE(dialog.windowTitle(), title);
+        dialog.option_lang->combobox->setCurrentIndex(1); // English
+        QCOMPARE(dialog.heading_system->text(), QStringLiteral("System"));
+    }
+
+    void about_dialog_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("logo");
+        QTest::newRow("dark") << "dark"
+                              << "icons/logo_transparent.png";
+        QTest::newRow("light") << "light"
+                               << "icons/logo_440.png";
+    }
+
+    void about_dialog() {
+        QFETCH(QString, theme);
+        QFETCH(QString, logo);
+        prefs().set(PrefsKey::THEME, theme);
+        AboutDialog dialog;
+        QCOMPARE(dialog.site_url,
+                 QStringLiteral(TAV_WEBSITE) + QStringLiteral("?utm_source=linux_desktop_app"));
+        QImage expected(QDir(ASSETS_DIR()).filePath(logo));
+        QVERIFY(!expected.isNull());
+        QCOMPARE(
+            dialog.logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(dialog.size(), QSize(650, 360));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QVERIFY(dialog.text->text().contains(QStringLiteral("Version 1.0.0")));
+
+        _fixture->opened_urls.clear();
+        QTest::mouseClick(dialog.site_btn, Qt::LeftButton);
+        QCOMPARE(_fixture->opened_urls.value(0).toString(), dialog.site_url);
+    }
+
+    void legal_text() {
+        const std::optional<QString> html = LicenceDialog::read_legal_text();
+        QVERIFY(html);
+        QFile file(QDir(ASSETS_DIR()).filePath(QStringLiteral("license.html")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(*html, QString::fromUtf8(file.readAll()));
+        LicenceDialog dialog(*html);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Legal Information"));
+        QVERIFY(!dialog.text_browser->toPlainText().isEmpty());
+        QCOMPARE(dialog.minimumSize(), QSize(200, 200));
+        QCOMPARE(dialog.size(), QSize(445, 521));
+
+        QTemporaryDir empty;
+        const QByteArray old_src = qgetenv("TAVELORIUM_SRC_DIR");
+        qputenv("TAVELORIUM_SRC_DIR", empty.path().toUtf8());
+        QVERIFY(!LicenceDialog::read_legal_text());
+        qputenv("TAVELORIUM_SRC_DIR", old_src);
+    }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

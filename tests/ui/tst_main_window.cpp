@@ -1,0 +1,428 @@
+// The main window on the offscreen platform, with the real link, capture and
+// controller classes behind it: the device panel for every link state, the
+// port box, the sources list and its height, the switching mode, the player
+// column, retranslation and the remembered size.
+
+#include "fake_gui_application.h"
+#include "window_fixture.h"
+#include "prefs/definitions.h"
+#include "prefs/prefs.h"
+#include "shell/locale_manager.h"
+#include "shell/resources.h"
+#include "ui/audio_source_item.h"
+#include "ui/main_window.h"
+#include "widgets/qt_group.h"
+#include "widgets/qt_spinner_dots.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct Panel {
+    bool spinner;
+    QString button;
+    QString klass;
+    QString device;
+    QString status;
+    bool bold;
+    bool port_enabled;
+    QString error; // empty: hidden
+};
+
+Panel panel(const MainWindowUi &ui) {
+    return {ui.socket_status_spinner->is_running(),
+            ui.connect_device_btn->text(),
+            ui.connect_device_btn->property("class").toString(),
+            ui.socket_device_value->text(),
+            ui.socket_status_value->text(),
+            ui.socket_status_value->styleSheet().contains(QStringLiteral("600")),
+            ui.input_port->isEnabled(),
+            ui.socket_error_message->isVisible() ? ui.socket_error_message->text() : QString()};
+}
+
+// The list's layout as a string: P placeholder, R row, D divider.
+QString list_shape(const MainWindowUi &ui) {
+    QString shape;
+    for (int i = 0; i < ui.sources_frame_layout->count(); ++i) {
+        QWidget *w = ui.sources_frame_layout->itemAt(i)->widget();
+        if (w == ui.source_placeholder)
+            shape += u'P';
+        else if (qobject_cast<AudioSourceItem *>(w))
+            shape += u'R';
+        else if (w && w->property("class").toString() == QStringLiteral("divider"))
+            shape += u'D';
+        else
+            shape += u'?';
+    }
+    return shape;
+}
+
+AudioSource source(const QString &name, bool active = false, bool disallowed = false) {
+    return {name, name.toUpper(), active, disallowed};
+}
+
+const QString DEFAULT_CLASS = QStringLiteral("main-button ");
+const QString CANCEL_CLASS = QStringLiteral("main-button main-button_cancel");
+
+} // namespace
+
+Q_DECLARE_METATYPE(SocketManager::Status)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wintest::WindowFixture> _fixture;
+    std::unique_ptr<FakeGuiApplication> _app;
+    std::unique_ptr<MainWindow> _window;
+
+    MainWindowUi &ui() { return *_window->ui; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        _fixture = std::make_unique<wintest::WindowFixture>();
+        QVERIFY(_fixture->config_ok());
+        register_resources();
+    }
+
+    void init() {
+        _app = std::make_unique<FakeGuiApplication>(prefs());
+        _window = std::make_unique<MainWindow>(*_app);
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    }
+
+    void cleanup() {
+        _window.reset();
+        _app.reset();
+    }
+
+    void starts_disconnected() {
+        const Panel p = panel(ui());
+        QCOMPARE(p.button, QStringLiteral("Connect device"));
+        QCOMPARE(p.klass, DEFAULT_CLASS);
+        QCOMPARE(p.status, QStringLiteral("Disconnected"));
+        QVERIFY(p.port_enabled);
+        QVERIFY(!p.spinner);
+        QCOMPARE(ui().input_port->value(), _app->socket.port.load());
+        QCOMPARE(_window->size(), QSize(920, 680));
+        QCOMPARE(_window->windowTitle(), QStringLiteral("Tavelorium Connect"));
+    }
+
+    void link_states_data() {
+        QTest::addColumn<SocketManager::Status>("before");
+        QTest::addColumn<SocketManager::Status>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("spinner");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("klass");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("status_text");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("port_enabled");
+        QTest::addColumn<QString>("error");
+
+        const QString none = QStringLiteral("No device connected");
+        QTest::newRow("searching")
+            << SocketManager::DISCONNECTED << SocketManager::BROADCAST_CONNECTED << QString()
+            << true << "Cancel connecting" << CANCEL_CLASS << none << "Searching for device..."
+            << true << false << QString();
+        // Paired keeps the spinner, look, status text and port box as they were.
+        QTest::newRow("paired after searching")
+            << SocketManager::BROADCAST_CONNECTED << SocketManager::DEVICE_PAIRED << "10.0.0.7"
+            << true << "Device found. Just a few more seconds…" << CANCEL_CLASS << "10.0.0.7"
+            << "Searching for device..." << false << false << QString();
+        QTest::newRow("connected")
+            << SocketManager::DEVICE_PAIRED << SocketManager::DIRECT_CONNECTED << QString() << false
+            << "Disconnect device" << CANCEL_CLASS << QString() << "Connected" << true << false
+            << QString();
+        QTest::newRow("disconnected")
+            << SocketManager::DIRECT_CONNECTED << SocketManager::DISCONNECTED << QString() << false
+            << "Connect device" << DEFAULT_CLASS << none << "Disconnected" << false << true
+            << QString();
+        QTest::newRow("failure shows its message")
+            << SocketManager::BROADCAST_CONNECTED << SocketManager::DISCONNECTED << "Address in use"
+            << false << "Connect device" << DEFAULT_CLASS << none << "Disconnected" << false << true
+            << "Address in use";
+    }
+
+    void link_states() {
+        QFETCH(SocketManager::Status, before);
+        QFETCH(SocketManager::Status, status);
+        QFETCH(QString, message);
+        QFETCH(QString, device);
+
+        _window->on_socket_status(before, QStringLiteral("10.0.0.7"));
+        _window->on_socket_status(status, message);
+        const Panel p = panel(ui());
+        QTEST(p.spinner, "spinner");
+        QTEST(p.button, "button");
+        QTEST(p.klass, "klass");
+        // Connected shows the link's own idea of the peer.
+        QCOMPARE(p.device,
+                 status == SocketManager::DIRECT_CONNECTED ? _app->socket.client_ip() : device);
+        QTEST(p.status, "status_text");
+        QTEST(p.bold, "bold");
+        QTEST(p.port_enabled, "port_enabled");
+        QTEST(p.error, "error");
+    }
+
+    // The real link on a machine with no network: the search starts on the
+    // port in the box, fails, and the failure is shown; the labels change
+    // only through the link's notices.
+    void connect_button_drives_the_link() {
+        ui().input_port->setValue(50123);
+        QSignalSpy states(&_app->socket, &SocketManager::status_signal);
+        QTest::mouseClick(ui().connect_device_btn, Qt::LeftButton);
+        QCOMPARE(_app->socket.port.load(), 50123);
+        QTRY_VERIFY(states.count() >= 1);
+        QCOMPARE(states.first().first().value<SocketManager::Status>(),
+                 SocketManager::BROADCAST_CONNECTED);
+        QTRY_VERIFY(!_app->socket.is_connected());
+        QTRY_VERIFY(ui().socket_error_message->isVisible());
+        QVERIFY(!ui().socket_error_message->text().isEmpty());
+        QCOMPARE(ui().connect_device_btn->text(), QStringLiteral("Connect device"));
+        QVERIFY(ui().input_port->isEnabled());
+        _app->socket.stop();
+    }
+
+    void port_steps_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("after_inc");
+        QTest::addColumn<int>("after_dec");
+        QTest::newRow("middle") << 49251 << true << 49252 << 49250;
+        QTest::newRow("top") << 65535 << true << 65535 << 65534;
+        QTest::newRow("bottom") << 1024 << true << 1025 << 1024;
+        QTest::newRow("locked") << 49251 << false << 49251 << 49251;
+    }
+
+    void port_steps() {
+        QFETCH(int, start);
+        QFETCH(bool, enabled);
+        ui().input_port->setValue(start);
+        ui().input_port->setEnabled(enabled);
+        QTest::mouseClick(ui().btn_port_inc, Qt::LeftButton);
+        QTEST(ui().input_port->value(), "after_inc");
+        ui().input_port->setValue(start);
+        QTest::mouseClick(ui().btn_port_dec, Qt::LeftButton);
+        QTEST(ui().input_port->value(), "after_dec");
+    }
+
+    void port_box_writes_the_preference_not_the_link() {
+        const int link_port = _app->socket.port.load();
+        ui().input_port->setValue(50001);
+        QCOMPARE(prefs().get_raw(PrefsKey::SOCKET_PORT), std::optional<QString>("50001"));
+        QCOMPARE(_app->socket.port.load(), link_port);
+    }
+
+    void list_heights_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("height");
+        QTest::newRow("0") << 0 << 52;
+        QTest::newRow("1") << 1 << 52;
+        QTest::newRow("2") << 2 << 105;
+        QTest::newRow("3") << 3 << 158;
+        QTest::newRow("4") << 4 << 211;
+        QTest::newRow("5") << 5 << 224;
+        QTest::newRow("7") << 7 << 224;
+    }
+
+    void list_heights() {
+        QFETCH(int, rows);
+        for (int i = 0; i < rows; ++i)
+            _window->add_source(source(QStringLiteral("p%1").arg(i)));
+        QCOMPARE(ui().get_sources_count(), rows);
+        QTEST(ui().sources_scroll->maximumHeight(), "height");
+        QCOMPARE(ui().source_placeholder->isHidden(), rows > 0);
+        QString shape = QStringLiteral("P");
+        for (int i = 0; i < rows; ++i)
+            shape += i ? QStringLiteral("DR") : QStringLiteral("R");
+        QCOMPARE(list_shape(ui()), shape);
+    }
+
+    void removals_keep_dividers_right_data() {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("first to last") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("last to first") << QStringList{"d", "c", "b", "a"};
+        QTest::newRow("middle first") << QStringList{"b", "c", "a", "d"};
+        QTest::newRow("ends first") << QStringList{"a", "d", "c", "b"};
+    }
+
+    void removals_keep_dividers_right() {
+        QFETCH(QStringList, order);
+        for (const char *name : {"a", "b", "c", "d"})
+            _window->add_source(source(QString::fromLatin1(name)));
+        int left = 4;
+        for (const QString &name : order) {
+            _window->on_audio_source_changed(source(name), AudioSource::REMOVED);
+            --left;
+            QString shape = QStringLiteral("P");
+            for (int i = 0; i < left; ++i)
+                shape += i ? QStringLiteral("DR") : QStringLiteral("R");
+            QCOMPARE(list_shape(ui()), shape);
+            QVERIFY(!ui().find_source_item(name));
+            QCOMPARE(ui().sources_radio_group->buttons().size(), left);
+        }
+        QVERIFY(!ui().source_placeholder->isHidden());
+        QCOMPARE(ui().sources_scroll->maximumHeight(), 52);
+    }
+
+    void removing_an_unknown_player_changes_nothing() {
+        _window->add_source(source(QStringLiteral("a")));
+        _window->on_audio_source_changed(source(QStringLiteral("zzz")), AudioSource::REMOVED);
+        QCOMPARE(list_shape(ui()), QStringLiteral("PR"));
+    }
+
+    // Players announced by the controller become rows; choosing and blocking
+    // act through the controller and the rows follow its notices.
+    void rows_follow_the_controller() {
+        FakeAudioController &ctl = _app->controller_;
+        auto vlc = ctl.add(QStringLiteral("vlc"));
+        auto mpv = ctl.add(QStringLiteral("mpv"));
+        ctl.appear(vlc);
+        ctl.appear(mpv);
+        QCOMPARE(ui().get_sources_count(), 2);
+        AudioSourceItem *vlc_row = ui().find_source_item(QStringLiteral("vlc"));
+        AudioSourceItem *mpv_row = ui().find_source_item(QStringLiteral("mpv"));
+        QVERIFY(vlc_row && mpv_row);
+        QVERIFY(vlc_row->radio->isChecked());
+        QCOMPARE(vlc_row->radio->text(), QStringLiteral("VLC"));
+
+        mpv_row->radio->click();
+        QCOMPARE(ctl.active_player(), MediaPlayerPtr(mpv));
+        QVERIFY(mpv_row->radio->isChecked());
+        QVERIFY(!vlc_row->radio->isChecked());
+
+        // Blocking the active player clears the choice and disables its row.
+        mpv_row->btn_disallow->click();
+        QVERIFY(!ctl.is_player_allowed(QStringLiteral("mpv")));
+        QCOMPARE(mpv_row->btn_disallow->text(), QStringLiteral("Allow"));
+        QVERIFY(!mpv_row->radio->isChecked());
+        QVERIFY(!mpv_row->radio->isEnabled());
+
+        mpv_row->btn_disallow->click();
+        QVERIFY(ctl.is_player_allowed(QStringLiteral("mpv")));
+        QCOMPARE(mpv_row->btn_disallow->text(), QStringLiteral("Disallow"));
+        QVERIFY(mpv_row->radio->isEnabled());
+
+        ctl.vanish(vlc);
+        QVERIFY(!ui().find_source_item(QStringLiteral("vlc")));
+        QCOMPARE(ui().get_sources_count(), 1);
+    }
+
+    // A window opened after the players appeared lists them at once.
+    void lists_players_known_before() {
+        FakeAudioController &ctl = _app->controller_;
+        auto a = ctl.add(QStringLiteral("a"));
+        ctl.appear(a);
+        MainWindow second(*_app);
+        QVERIFY(second.ui->find_source_item(QStringLiteral("a")));
+    }
+
+    void mode_actions_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("auto") << 0 << int(BaseAudioController::SWITCH_PLAYER_AUTO);
+        QTest::newRow("choose") << 1
+                                << int(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
+        QTest::newRow("wait") << 2 << int(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_WAIT);
+    }
+
+    void mode_actions() {
+        QFETCH(int, action);
+        QFETCH(int, mode);
+        QAction *actions[] = {ui().source_mode_auto, ui().source_mode_active_choose,
+                              ui().source_mode_active_wait};
+        // The controller's mode is checked at start; nothing is stored then.
+        const int current = int(_app->controller_.mode());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(actions[i]->isChecked(), i + 1 == current);
+
+        QSignalSpy stored(&prefs(), &Prefs::changed);
+        actions[action]->trigger();
+        QCOMPARE(int(_app->controller_.mode()), mode);
+        const int writes = int(std::count_if(stored.begin(), stored.end(), [](const auto &args) {
+            return args.first().template value<PrefsOption>().key == PrefsKey::SOURCES_MODE;
+        }));
+        QCOMPARE(writes, mode == current ? 0 : 1);
+        // Leave the default for the next row.
+        _app->controller_.set_mode(BaseAudioController::SWITCH_PLAYER_AUTO);
+    }
+
+    void player_column_follows_the_preference() {
+        QVERIFY(ui().player_container_frame->isVisible());
+        QVERIFY(_window->is_player_show());
+        _app->calls.clear();
+        prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("0"));
+        QVERIFY(!_window->is_player_show());
+        QVERIFY(!ui().sources_group->isVisible());
+        QCOMPARE(_app->calls, QStringList{"destroy_audio_player"});
+        prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("1"));
+        QVERIFY(_window->is_player_show());
+        QCOMPARE(_app->calls, (QStringList{"destroy_audio_player", "install_audio_player"}));
+    }
+
+    void menus_and_buttons_reach_the_application() {
+        _app->calls.clear();
+        ui().menu_btn_mini_player->trigger();
+        QTest::mouseClick(ui().btn_open_player, Qt::LeftButton);
+        ui().menu_btn_quit->trigger();
+        QCOMPARE(_app->calls, (QStringList{"open_mini_player", "open_mini_player", "quit"}));
+    }
+
+    void help_page_address() {
+        _fixture->opened_urls.clear();
+        ui().menu_btn_help->trigger();
+        QCOMPARE(_fixture->opened_urls.value(0).toString(),
+                 QStringLiteral(TAV_WEBSITE) + "/docs/desktop/linux?utm_source=linux_desktop_app");
+    }
+
+    // After a language change the panel shows the link state and the capture
+    // state again, in the new language; a shown error goes.
+    void retranslation_reapplies_the_states() {
+        _window->on_socket_status(SocketManager::DISCONNECTED, QStringLiteral("boom"));
+        QVERIFY(ui().socket_error_message->isVisible());
+        Q_EMIT _app->capture_.status_signal(AudioCaptureStatus::ENABLED);
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Enabled"));
+
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        QCOMPARE(ui().socket_status_value->text(), QStringLiteral("Getrennt"));
+        QCOMPARE(ui().connect_device_btn->text(), QStringLiteral("Gerät verbinden"));
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Aktiviert"));
+        QCOMPARE(ui().connector_group->title->text(), QStringLiteral("Android-Gerät verbinden"));
+        QVERIFY(!ui().socket_error_message->isVisible());
+
+        prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+        locale_manager().load_lang();
+        QCOMPARE(ui().connect_device_btn->text(), QStringLiteral("Connect device"));
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Enabled"));
+    }
+
+    void size_is_remembered() {
+        _window->resize(1000, 700);
+        _window->close();
+        QCOMPARE(prefs().get_int(PrefsKey::MAIN_WIDTH), 1000);
+        QCOMPARE(prefs().get_int(PrefsKey::MAIN_HEIGHT), 700);
+        MainWindow next(*_app);
+        QCOMPARE(next.size(), QSize(1000, 700));
+        prefs().set(PrefsKey::MAIN_WIDTH, QStringLiteral("0"));
+        prefs().set(PrefsKey::MAIN_HEIGHT, QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
