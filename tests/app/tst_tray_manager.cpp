@@ -21,7 +21,7 @@ using OptText = std::optional<QString>;
 
 // Runs the application's event loop with one window shown and closed; the
 // result tells whether closing the last window ended the loop.
-bool closing_last_window_quits(TaveloriumApp &tavelorium) {
+bool closing_last_window_quits() {
     QWidget window;
     window.show();
     QTimer close_it;
@@ -86,7 +86,7 @@ private Q_SLOTS:
         TrayManager tray(*_tavelorium, store, true);
         QCOMPARE(tray.tray->isVisible(), icon_shown);
         QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
-        QCOMPARE(closing_last_window_quits(*_tavelorium), close_quits);
+        QCOMPARE(closing_last_window_quits(), close_quits);
     }
 
     void follows_the_settings_at_once() {
@@ -102,12 +102,12 @@ private Q_SLOTS:
         store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
         QVERIFY(tray.tray->isVisible());
         QVERIFY(!QApplication::quitOnLastWindowClosed());
-        QVERIFY(!closing_last_window_quits(*_tavelorium));
+        QVERIFY(!closing_last_window_quits());
 
         store.set(PrefsKey::SHOW_TRAY, QStringLiteral("0"));
         QVERIFY(!tray.tray->isVisible());
         QVERIFY(QApplication::quitOnLastWindowClosed());
-        QVERIFY(closing_last_window_quits(*_tavelorium));
+        QVERIFY(closing_last_window_quits());
 
         // Other keys leave the decision alone.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
         TrayManager tray(*_tavelorium, store, false);
         QVERIFY(QApplication::quitOnLastWindowClosed());
-        QVERIFY(closing_last_window_quits(*_tavelorium));
+        QVERIFY(closing_last_window_quits());
     }
 
     void menu_entries() {
