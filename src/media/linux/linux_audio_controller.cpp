@@ -4,6 +4,7 @@
 #include "media/linux/mpris_calls.h"
 #include "media/linux/player_display_name.h"
 #include "media/linux/player_thread.h"
+#include "media/linux/relay_player.h"
 #include "prefs/definitions.h"
 
 #include <gio/gio.h>
@@ -21,6 +22,19 @@ QString take_message(GError *error) {
     const QString text = QString::fromUtf8(error->message);
     g_error_free(error);
     return text;
+}
+
+// Relays of other players are neither probed nor listed.
+bool is_relay_player(const PlayerctlPlayerName *name) {
+    return is_relay_player(QString::fromUtf8(name->instance));
+}
+
+bool has_player_of_its_own(GList *names) {
+    for (GList *l = names; l; l = l->next) {
+        if (!is_relay_player(static_cast<const PlayerctlPlayerName *>(l->data)))
+            return true;
+    }
+    return false;
 }
 
 const char *method_name(AudioCommand command) {
@@ -194,7 +208,7 @@ LinuxAudioController::LinuxAudioController(Prefs &store, Options options, QObjec
         g_signal_connect(_manager, "player-vanished", G_CALLBACK(_on_player_vanished), this);
         GList *names = nullptr;
         g_object_get(_manager, "player-names", &names, nullptr);
-        _names_at_construction = names != nullptr;
+        _names_at_construction = has_player_of_its_own(names);
     });
     if (!failure.isEmpty()) {
         _thread->stop();
@@ -244,7 +258,7 @@ void LinuxAudioController::_take_over() {
         auto *name = static_cast<PlayerctlPlayerName *>(l->data);
         // One that appeared since construction is taken care of already.
         const QString instance = QString::fromUtf8(name->instance);
-        if (!_is_managed(instance) && !_looking.contains(instance))
+        if (!is_relay_player(name) && !_is_managed(instance) && !_looking.contains(instance))
             batch->names.push_back(playerctl_player_name_copy(name));
     }
     batch->answered.assign(batch->names.size(), -1);
@@ -367,6 +381,8 @@ QList<MediaPlayerPtr> LinuxAudioController::known_players() const {
 void LinuxAudioController::_on_name_appeared(PlayerctlPlayerManager *, PlayerctlPlayerName *name,
                                              void *self) {
     auto *ctl = static_cast<LinuxAudioController *>(self);
+    if (is_relay_player(name))
+        return;
     std::shared_ptr<PlayerctlPlayerName> copy(playerctl_player_name_copy(name),
                                               playerctl_player_name_free);
     ctl->_first_look(copy.get(), [ctl, copy](bool answered) {

@@ -1,0 +1,130 @@
+#include "media/audio_controller.h"
+#include "media/linux/relay_player.h"
+#include "fake_player.h"
+#include "prefs/prefs.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Names on the bus that relay other players, or the phone's own music, are
+// never followed: real MPRIS players of the test's own on a private bus.
+class TestRelayPlayers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    std::unique_ptr<Prefs> _prefs;
+    std::unique_ptr<LinuxAudioController> _ctl;
+    std::unique_ptr<QObject> _receiver;
+    QStringList _log;
+
+    void make_controller() {
+        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
+        _prefs->set(PrefsKey::SOURCES_MODE, QStringLiteral("1"));
+        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
+        LinuxAudioController::Options options;
+        options.covers.folder = _dir.filePath(QStringLiteral("covers"));
+        _ctl = std::make_unique<LinuxAudioController>(*_prefs, options);
+        _receiver = std::make_unique<QObject>();
+        connect(_ctl.get(), &BaseAudioController::source_changed, _receiver.get(),
+                [this](const AudioSource &s, AudioSource::Action a) {
+                    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
+                    _log << QString::fromLatin1(NAMES[a]) + u' ' + s.name +
+                                (s.active ? QStringLiteral("*") : QString());
+                });
+        connect(_ctl.get(), &BaseAudioController::meta_changed, _receiver.get(),
+                [this](const OptionalAudioMeta &m) {
+                    _log << QStringLiteral("meta ") +
+                                (m && m->song ? *m->song : QStringLiteral("none"));
+                });
+    }
+
+    QStringList current_sources() {
+        _log.clear();
+        _ctl->emit_current_sources();
+        return _log;
+    }
+
+    static void start_relays(FakePlayer (&relays)[4]) {
+        const char *names[] = {"playerctld", "kdeconnect.mpris_000001", "GSConnect.Pixel7",
+                               "gsconnect.tablet"};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(relays[i].start(QString::fromLatin1(names[i]),
+                                    {"--title", QStringLiteral("Relayed %1").arg(i)}));
+    }
+
+    // A relay asked anything would print a CALL line; one followed or
+    // listed would show up in the controller's signals.
+    void never_asked(FakePlayer (&relays)[4]) {
+        for (FakePlayer &relay : relays)
+            QCOMPARE(relay.count(QStringLiteral("^CALL")), 0);
+        const QRegularExpression relay_names(QStringLiteral("Relayed|playerctld|connect"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QCOMPARE(_log.filter(relay_names), QStringList{});
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(_dir.isValid()); }
+
+    void cleanup() {
+        _ctl.reset();
+        _receiver.reset();
+        _log.clear();
+    }
+
+    void names_data() {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<bool>("relay");
+        QTest::newRow("playerctl's proxy") << "playerctld" << true;
+        QTest::newRow("KDE Connect") << "kdeconnect.mpris_000001" << true;
+        QTest::newRow("GSConnect") << "GSConnect.Pixel7" << true;
+        QTest::newRow("gsconnect, lower case") << "gsconnect.phone" << true;
+        QTest::newRow("vlc") << "vlc" << false;
+        QTest::newRow("an instance") << "firefox.instance_1_23" << false;
+        QTest::newRow("playerctl itself is no name") << "playerctl" << false;
+        QTest::newRow("kde, not kdeconnect") << "kdenlive" << false;
+        QTest::newRow("a player named after playerctld") << "playerctldx" << false;
+    }
+    void names() {
+        QFETCH(QString, instance);
+        QFETCH(bool, relay);
+        QCOMPARE(is_relay_player(instance), relay);
+    }
+
+    void relays_on_the_bus_at_start_are_ignored() {
+        FakePlayer relays[4];
+        start_relays(relays);
+        make_controller();
+        QVERIFY(!_ctl->start()); // nothing to follow yet
+
+        FakePlayer real;
+        QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
+        QTRY_VERIFY(_log.contains(QStringLiteral("meta Real")));
+        never_asked(relays);
+        QCOMPARE(current_sources(), QStringList{QStringLiteral("ADDED real*")});
+    }
+
+    void relays_that_appear_later_are_ignored() {
+        FakePlayer real;
+        QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
+        make_controller();
+        QVERIFY(_ctl->start());
+        QTRY_VERIFY(_log.contains(QStringLiteral("meta Real")));
+
+        FakePlayer relays[4];
+        start_relays(relays);
+        // Names appear in order: one that comes after the relays is followed,
+        // so the relays have been seen by then.
+        FakePlayer second;
+        QVERIFY(second.start(QStringLiteral("second")));
+        QTRY_VERIFY(_log.contains(QStringLiteral("ADDED second")));
+        never_asked(relays);
+        QStringList sources = current_sources();
+        sources.replaceInStrings(QStringLiteral("*"), QString());
+        sources.sort();
+        QCOMPARE(sources,
+                 (QStringList{QStringLiteral("ADDED real"), QStringLiteral("ADDED second")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRelayPlayers)
+#include "tst_relay_players.moc"
