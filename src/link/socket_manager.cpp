@@ -1,6 +1,7 @@
 #include "link/socket_manager.h"
 
 #include "link/datagram.h"
+#include "link/interface_broadcasts.h"
 #include "link/link_log.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,19 @@ bool is_pairing_request(const QByteArray &data) {
 } // namespace
 
 SocketManager::SocketManager(CommandHandler handler, QObject *parent)
-    : SocketManager(std::move(handler), Timing{}, open_system_udp_socket, parent) {}
+    : SocketManager(std::move(handler), Timing{}, open_system_udp_socket,
+                    interface_broadcast_addresses, parent) {}
 
 SocketManager::SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
                              QObject *parent)
+    : SocketManager(std::move(handler), timing, std::move(factory), {}, parent) {}
+
+SocketManager::SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
+                             BroadcastTargets::Lister broadcasts, QObject *parent)
     : QObject(parent), _handler(std::move(handler)), _timing(timing), _factory(std::move(factory)),
       _covers([this](const QByteArray &d) { return _send_to_peer(_current_socket(), d); },
-              timing.cover_chunk_gap) {
+              timing.cover_chunk_gap),
+      _broadcasts(std::move(broadcasts), timing.broadcast_refresh) {
     qRegisterMetaType<SocketManager::Status>("SocketManager::Status");
     _pass_delay_ms = int(_timing.search_delay.count());
 }
@@ -230,8 +237,11 @@ void SocketManager::_send_hello(quint64 session) {
     datagram::append_u16(hello, CONNECT_FROM_PC);
     datagram::append_u16(hello, SECRET_INT);
     SocketError error;
-    if (socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error))
+    if (socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error)) {
+        if (peer == 0)
+            _send_network_hellos(*socket, hello);
         return;
+    }
     QString message;
     if (error.network_unreachable) {
         message = tr("It looks like your internet is down.\n\n"
@@ -253,6 +263,20 @@ void SocketManager::_send_hello(quint64 session) {
     }
     _emit_owner_changes();
     socket->close();
+}
+
+void SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hello) {
+    // 255.255.255.255 leaves by the default route alone; a phone on another
+    // of the host's networks (a second card, a LAN beside a VPN) hears these.
+    // A network that has gone since it was listed must not end the search.
+    const quint16 to_port = quint16(port.load());
+    for (const quint32 address : _broadcasts.current()) {
+        SocketError error;
+        if (!socket.send_to(address, to_port, hello, &error)) {
+            qCDebug(lcLink) << "hello to" << datagram::ipv4_to_text(address)
+                            << "not sent:" << error.text;
+        }
+    }
 }
 
 void SocketManager::_on_listen(quint64 session) {

@@ -9,7 +9,9 @@
 //    stop and the destructor; only it starts, stops and joins threads.
 //    `port` is written there too, before connect_socket.
 //
-//  * The listener thread runs the passes: hellos while searching, receiving,
+//  * The listener thread runs the passes: hellos while searching (to
+//    255.255.255.255 and to the broadcast address of each of the host's
+//    networks, whose listing it also refreshes now and then), receiving,
 //    pairing (which re-creates the socket), and the command handler, which it
 //    calls directly and which decides the PONG. The handler may block for a
 //    while; the listener reads nothing meanwhile.
@@ -40,6 +42,7 @@
 // status change: never across a send, a receive, a sleep, the socket factory,
 // the command handler or a join.
 
+#include "link/broadcast_targets.h"
 #include "link/cover_sender.h"
 #include "link/fit_record.h"
 #include "link/link_thread.h"
@@ -114,11 +117,18 @@ public:
         std::chrono::milliseconds cover_chunk_gap{5};
         // How long stop() waits for the listener, and again for the cover worker.
         std::chrono::milliseconds stop_wait{400};
+        // How long the list of the host's networks is kept before it is taken again.
+        std::chrono::milliseconds broadcast_refresh{5000};
     };
 
+    // Searches every IPv4 network of this host (interface_broadcast_addresses).
     explicit SocketManager(CommandHandler handler, QObject *parent = nullptr);
+    // `broadcasts` lists the directed broadcast addresses the search sends its
+    // hello to besides 255.255.255.255; without it, only the latter.
     SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
                   QObject *parent = nullptr);
+    SocketManager(CommandHandler handler, Timing timing, UdpSocketFactory factory,
+                  BroadcastTargets::Lister broadcasts, QObject *parent = nullptr);
     ~SocketManager() override;
 
     // Port for binding and as destination; written before connect_socket.
@@ -158,6 +168,7 @@ private:
     void _on_listen(quint64 session);
     void _listen_pass(quint64 session);
     void _send_hello(quint64 session);
+    void _send_network_hellos(UdpSocket &socket, const QByteArray &hello);
     void _on_paired(quint64 session);
     void _handle_datagram(const ReceivedDatagram &datagram);
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
@@ -202,6 +213,7 @@ private:
     std::deque<ReceivedDatagram> _backlog;
 
     CoverSender _covers;
+    BroadcastTargets _broadcasts; // used by the listener
 
     // GUI thread only. Last, so they are joined before the state above goes.
     std::vector<LinkThread> _retired;

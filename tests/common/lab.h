@@ -161,11 +161,18 @@ inline SessionBus &session_bus() {
 
 // The environment the desktop app runs with in tests: its own configuration
 // folder, the offscreen platform, a private session bus and the link's log
-// switched on.
+// switched on. Its runtime folder, where the single-instance guard lives, goes
+// with the configuration folder: apps of tests that run at the same time
+// never take each other for a second start.
 inline QProcessEnvironment app_environment(const QString &config_home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_bus().address());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
+    const QString runtime = QDir(config_home).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelorium.*.info=true"));
     return env;

@@ -72,6 +72,11 @@ public:
                     *error = *_net->send_error;
                 return false;
             }
+            if (_net->unreachable.contains(ip)) {
+                if (error)
+                    *error = SocketError{101, QStringLiteral("Network is unreachable"), true};
+                return false;
+            }
             if (data.size() > 65507) {
                 if (error)
                     *error = SocketError{90, QStringLiteral("Message too long"), false};
@@ -195,6 +200,7 @@ public:
     QList<QPair<quint16, bool>> opened;
     std::optional<SocketError> open_error;
     std::optional<SocketError> send_error;
+    QList<quint32> unreachable; // destinations whose sends fail
     int sends_after_close = 0;
     int lost = 0; // delivered with no socket open, or still queued when one closed
 

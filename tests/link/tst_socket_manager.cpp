@@ -76,6 +76,32 @@ struct Commands {
     }
 };
 
+constexpr quint32 LAN_A = 0x0a0000ff; // 10.0.0.255
+constexpr quint32 LAN_B = 0xc0a801ff; // 192.168.1.255
+
+// Stands in for the host's interfaces: the broadcast addresses it lists, how
+// often and on which threads it was asked.
+struct Networks {
+    std::mutex mutex;
+    QList<quint32> addresses;
+    int listings = 0;
+    std::vector<std::thread::id> threads;
+    QList<quint32> operator()() {
+        std::lock_guard lock(mutex);
+        ++listings;
+        threads.push_back(std::this_thread::get_id());
+        return addresses;
+    }
+    void set(QList<quint32> list) {
+        std::lock_guard lock(mutex);
+        addresses = std::move(list);
+    }
+    int listed() {
+        std::lock_guard lock(mutex);
+        return listings;
+    }
+};
+
 SocketManager::Timing fast_timing() {
     SocketManager::Timing t;
     t.search_delay = 20ms;
@@ -97,6 +123,21 @@ class TestSocketManager : public QObject {
     void make_link(SocketManager::Timing timing = fast_timing()) {
         link = std::make_unique<SocketManager>(
             [this](int t, const QByteArray &p) { return commands(t, p); }, timing, net->factory());
+    }
+
+    void make_link_on(Networks &networks, SocketManager::Timing timing = fast_timing()) {
+        link = std::make_unique<SocketManager>(
+            [this](int t, const QByteArray &p) { return commands(t, p); }, timing, net->factory(),
+            [&networks] { return networks(); });
+    }
+
+    QList<quint32> hello_destinations() {
+        QList<quint32> out;
+        for (const SentDatagram &d : net->sent_snapshot()) {
+            if (d.data == hello())
+                out << d.ip;
+        }
+        return out;
     }
 
     void pair_with(quint32 phone) {
@@ -174,6 +215,68 @@ private Q_SLOTS:
         // Starting again while searching changes nothing.
         link->connect_socket();
         QCOMPARE(net->opened.size(), 1);
+    }
+
+    void searching_reaches_every_network() {
+        Networks networks;
+        networks.set({LAN_A, LAN_B});
+        make_link_on(networks);
+        link->port = 5000;
+        link->connect_socket();
+        QTRY_VERIFY(hello_destinations().size() >= 9);
+        // Each pass: the limited broadcast, then every network's own.
+        const QList<quint32> sent = hello_destinations();
+        for (qsizetype i = 0; i + 2 < sent.size(); i += 3)
+            QCOMPARE(sent.mid(i, 3), (QList<quint32>{0xffffffffu, LAN_A, LAN_B}));
+        for (const SentDatagram &d : net->sent_snapshot())
+            QCOMPARE(d.port, quint16(5000));
+        // Listing interfaces may take a while: never on the GUI thread.
+        {
+            std::lock_guard lock(networks.mutex);
+            for (const std::thread::id id : networks.threads)
+                QVERIFY(id != std::this_thread::get_id());
+        }
+
+        // Paired: from the first hello to the phone on, its three alone.
+        pair_with(PHONE);
+        QTest::qWait(60);
+        const QList<quint32> all = hello_destinations();
+        const qsizetype pairing = all.indexOf(PHONE);
+        QVERIFY(pairing > 0);
+        QCOMPARE(all.mid(pairing), (QList<quint32>{PHONE, PHONE, PHONE}));
+    }
+
+    void an_unreachable_network_does_not_end_the_search() {
+        Networks networks;
+        networks.set({LAN_A, LAN_B});
+        make_link_on(networks);
+        StatusLog log(*link);
+        {
+            std::lock_guard lock(net->mutex);
+            net->unreachable = {LAN_A};
+        }
+        link->connect_socket();
+        QTRY_VERIFY(hello_destinations().count(LAN_B) >= 3);
+        QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+        QCOMPARE(log.states(), QList<int>{1});
+        QCOMPARE(net->opened_count(), 1);
+        pair_with(PHONE);
+    }
+
+    void networks_are_listed_now_and_then() {
+        Networks networks;
+        networks.set({LAN_A});
+        SocketManager::Timing timing = fast_timing();
+        timing.search_delay = 10ms;
+        timing.broadcast_refresh = 200ms;
+        make_link_on(networks, timing);
+        link->connect_socket();
+        QTRY_VERIFY(hello_destinations().count(LAN_A) >= 10);
+        QVERIFY2(networks.listed() < hello_destinations().count(LAN_A),
+                 qPrintable(QString::number(networks.listed())));
+        // A network that comes up is searched once the list is taken again.
+        networks.set({LAN_A, LAN_B});
+        QTRY_VERIFY(hello_destinations().contains(LAN_B));
     }
 
     void pairing_sends_three_direct_hellos_then_goes_direct() {

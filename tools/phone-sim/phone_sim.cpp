@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,6 +38,26 @@ std::optional<quint16> type_from_text(const QString &text) {
         return quint16(value);
     return std::nullopt;
 }
+
+namespace {
+
+// How a datagram reached this host: to everyone, to one of its networks, or to it.
+QString destination_kind(const QHostAddress &destination) {
+    const QHostAddress to(destination.toIPv4Address());
+    if (to == QHostAddress(QHostAddress::Broadcast))
+        return QStringLiteral("broadcast");
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (!entry.broadcast().isNull() && entry.broadcast() == to)
+                return QStringLiteral("subnet");
+        }
+    }
+    return QStringLiteral("unicast");
+}
+
+} // namespace
 
 PhoneSim::PhoneSim(Options options, QObject *parent)
     : QObject(parent), _options(std::move(options)), _out(stdout) {
@@ -200,9 +221,9 @@ void PhoneSim::_on_ready_read() {
             continue;
         const QByteArray data = received.data();
         const QHostAddress from(received.senderAddress().toIPv4Address());
-        const bool broadcast =
-            QHostAddress(received.destinationAddress().toIPv4Address()) == QHostAddress::Broadcast;
-        _print_datagram(data, from, quint16(received.senderPort()), broadcast);
+        const QString to = destination_kind(received.destinationAddress());
+        const bool broadcast = to != QLatin1String("unicast");
+        _print_datagram(data, from, quint16(received.senderPort()), to);
 
         const auto type = datagram::read_u16(data, 0);
         if (type != SocketManager::CONNECT_FROM_PC)
@@ -215,7 +236,7 @@ void PhoneSim::_on_ready_read() {
 }
 
 void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port,
-                               bool broadcast) {
+                               const QString &to) {
     const auto type = datagram::read_u16(data, 0);
     QString text = QStringLiteral("RECV %1:%2 %3 len=%4")
                        .arg(from.toString())
@@ -228,9 +249,8 @@ void PhoneSim::_print_datagram(const QByteArray &data, const QHostAddress &from,
     }
     switch (*type) {
     case SocketManager::CONNECT_FROM_PC:
-        text += QStringLiteral(" secret=%1 to=%2")
-                    .arg(datagram::read_u16(data, 2).value_or(0))
-                    .arg(broadcast ? QStringLiteral("broadcast") : QStringLiteral("unicast"));
+        text +=
+            QStringLiteral(" secret=%1 to=%2").arg(datagram::read_u16(data, 2).value_or(0)).arg(to);
         break;
     case SocketManager::VISUALIZER: {
         int peak = 0, max = -1;

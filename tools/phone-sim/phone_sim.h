@@ -23,7 +23,7 @@ public:
         QString covers_dir; // where reassembled covers are written
         QStringList script; // commands run once paired (or at once with --peer)
         int exit_after_ms = -1;
-        bool summary = false; // a one-line summary on standard error every second
+        bool summary = false;   // a one-line summary on standard error every second
         int pair_wait_ms = 400; // from the third direct hello to PAIRED and the script
     };
 
@@ -41,7 +41,7 @@ private:
 
     void _on_ready_read();
     void _print_datagram(const QByteArray &data, const QHostAddress &from, quint16 from_port,
-                         bool broadcast);
+                         const QString &to);
     void _on_pairing_hello();
     void _mark_paired();
     void _on_cover(const QByteArray &data);
