@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -33,11 +34,12 @@ std::unique_ptr<QApplication> make_application(int &argc, char **argv) {
 } // namespace
 
 TaveloriumApp::TaveloriumApp(int &argc, char **argv)
-    : _owned_app(make_application(argc, argv)), _context(std::make_unique<QObject>()) {
+    : tray_available(&QSystemTrayIcon::isSystemTrayAvailable),
+      _owned_app(make_application(argc, argv)), _context(std::make_unique<QObject>()) {
     app =
         _owned_app ? _owned_app.get() : qobject_cast<QApplication *>(QCoreApplication::instance());
 
-    QCoreApplication::setApplicationName(QStringLiteral("Tavelorium Connect"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(APP_DISPLAY_NAME));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelorium"));
     QCoreApplication::setOrganizationDomain(QStringLiteral(TAV_ORG_DOMAIN));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAV_DESKTOP_ID));
@@ -164,6 +166,15 @@ void TaveloriumApp::set_theme(bool dark) {
     }
     icon_manager().set_dark_theme(dark);
     app->setStyleSheet(*sheet);
+}
+
+bool TaveloriumApp::hides_on_close(const Prefs &store) const {
+    return store.get_bool(PrefsKey::SHOW_TRAY) && store.get_bool(PrefsKey::HIDE_ON_CLOSE) &&
+           tray_available();
+}
+
+bool TaveloriumApp::hides_on_close() const {
+    return hides_on_close(prefs());
 }
 
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {

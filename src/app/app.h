@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class ExitSignals;
+class Prefs;
 class QMainWindow;
 
 // Owns the Qt application and everything the desktop side of the link needs,
@@ -38,6 +40,17 @@ public:
     void activate();
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
+
+    // Whether closing the last window leaves the application running in the
+    // tray: the user asked for it ("show_tray" and "hide_on_close") and there
+    // is a tray to come back from. Without a tray host (GNOME without its
+    // extension, many Wayland compositors) hiding would leave an invisible
+    // process, so closing quits then. The tray applies it to Qt's own
+    // quit-on-last-window rule, and windows ask it when they close.
+    bool hides_on_close(const Prefs &store) const;
+    bool hides_on_close() const;
+    // QSystemTrayIcon::isSystemTrayAvailable, unless a test replaces it.
+    std::function<bool()> tray_available;
 
     // Called on the capture's reader thread.
     void on_audio_capture_data(const SpectrumFrame &frame);

@@ -39,10 +39,8 @@ TrayManager::TrayManager(TaveloriumApp &tavelorium, Prefs &store) : app(tavelori
 TrayManager::~TrayManager() = default;
 
 void TrayManager::refresh() {
-    const bool show_tray = _prefs.get_bool(PrefsKey::SHOW_TRAY);
-    const bool hide_on_close = show_tray && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
-    tray->setVisible(show_tray);
-    QApplication::setQuitOnLastWindowClosed(!hide_on_close);
+    tray->setVisible(_prefs.get_bool(PrefsKey::SHOW_TRAY));
+    QApplication::setQuitOnLastWindowClosed(!app.hides_on_close(_prefs));
 }
 
 void TrayManager::on_prefs_change(const PrefsOption &option) {

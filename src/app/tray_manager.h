@@ -25,7 +25,8 @@ public:
     TrayManager &operator=(const TrayManager &) = delete;
 
     // Icon shown exactly when "show_tray" is on; the last window's close hides
-    // it instead of quitting when "hide_on_close" is on as well.
+    // it instead of quitting when "hide_on_close" is on as well and a tray is
+    // there (TaveloriumApp::hides_on_close).
     void refresh();
     void on_prefs_change(const PrefsOption &option);
 

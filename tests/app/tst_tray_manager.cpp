@@ -60,22 +60,30 @@ private Q_SLOTS:
     void table_data() {
         QTest::addColumn<OptText>("show_tray");
         QTest::addColumn<OptText>("hide_on_close");
+        QTest::addColumn<bool>("tray_host");
         QTest::addColumn<bool>("icon_shown");
         QTest::addColumn<bool>("close_quits");
 
-        QTest::newRow("nothing stored") << OptText{} << OptText{} << false << true;
-        QTest::newRow("tray off, hide on") << OptText("0") << OptText("1") << false << true;
-        QTest::newRow("tray on") << OptText("1") << OptText{} << true << true;
-        QTest::newRow("tray on, hide off") << OptText("1") << OptText("0") << true << true;
-        QTest::newRow("tray on, hide on") << OptText("1") << OptText("1") << true << false;
-        QTest::newRow("empty texts count as on") << OptText("") << OptText("") << true << false;
+        QTest::newRow("nothing stored") << OptText{} << OptText{} << true << false << true;
+        QTest::newRow("tray off, hide on") << OptText("0") << OptText("1") << true << false << true;
+        QTest::newRow("tray on") << OptText("1") << OptText{} << true << true << true;
+        QTest::newRow("tray on, hide off") << OptText("1") << OptText("0") << true << true << true;
+        QTest::newRow("tray on, hide on") << OptText("1") << OptText("1") << true << true << false;
+        // A desktop without a tray host: hiding would leave a process that
+        // nothing can bring back.
+        QTest::newRow("tray on, hide on, no tray host")
+            << OptText("1") << OptText("1") << false << true << true;
+        QTest::newRow("empty texts count as on")
+            << OptText("") << OptText("") << true << true << false;
     }
 
     void table() {
         QFETCH(OptText, show_tray);
         QFETCH(OptText, hide_on_close);
+        QFETCH(bool, tray_host);
         QFETCH(bool, icon_shown);
         QFETCH(bool, close_quits);
+        _tavelorium->tray_available = [tray_host] { return tray_host; };
 
         Prefs store(_stores.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".ini"));
         if (show_tray)
@@ -85,11 +93,21 @@ private Q_SLOTS:
 
         TrayManager tray(*_tavelorium, store);
         QCOMPARE(tray.tray->isVisible(), icon_shown);
+        QCOMPARE(_tavelorium->hides_on_close(store), !close_quits);
         QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
         QCOMPARE(closing_last_window_quits(*_tavelorium), close_quits);
     }
 
+    void platform_decides_whether_a_tray_is_there() {
+        Prefs store(_stores.filePath(QStringLiteral("platform.ini")));
+        store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
+        _tavelorium->tray_available = &QSystemTrayIcon::isSystemTrayAvailable;
+        QCOMPARE(_tavelorium->hides_on_close(store), QSystemTrayIcon::isSystemTrayAvailable());
+    }
+
     void follows_the_settings_at_once() {
+        _tavelorium->tray_available = [] { return true; };
         Prefs store(_stores.filePath(QStringLiteral("live.ini")));
         TrayManager tray(*_tavelorium, store);
         QVERIFY(!tray.tray->isVisible());
