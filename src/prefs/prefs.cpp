@@ -100,14 +100,19 @@ void Prefs::_read() {
     QString problem;
     QFile file(_path);
     QByteArray data;
-    if (!info.isFile())
+    const QString too_large = QStringLiteral("is larger than %1 bytes").arg(MAX_FILE_SIZE);
+    if (!info.isFile()) {
         problem = QStringLiteral("is not a regular file");
-    else if (info.size() > MAX_FILE_SIZE)
-        problem = QStringLiteral("is larger than %1 bytes").arg(MAX_FILE_SIZE);
-    else if (!file.open(QIODevice::ReadOnly))
+    } else if (info.size() > MAX_FILE_SIZE) {
+        problem = too_large;
+    } else if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("cannot be read (%1)").arg(file.errorString());
-    else if ((data = file.read(MAX_FILE_SIZE + 1)).size() > MAX_FILE_SIZE)
-        problem = QStringLiteral("is larger than %1 bytes").arg(MAX_FILE_SIZE);
+    } else {
+        // It may have grown since it was looked at.
+        data = file.read(MAX_FILE_SIZE + 1);
+        if (data.size() > MAX_FILE_SIZE)
+            problem = too_large;
+    }
     if (problem.isEmpty()) {
         _file = PrefsFile::parse(data);
         return;
