@@ -94,7 +94,7 @@ protected:
     virtual ByteStream *_open_run() = 0;
     // Releases what _open_run set up; called at the end of every run.
     virtual void _finish_run() {}
-    // What the child said about its end (the tail of its error output), when
+    // What the child said about its end (the tail of what it printed), when
     // the variant keeps it. Called before _finish_run.
     virtual QString _child_said() const { return {}; }
 

@@ -17,9 +17,9 @@ struct ChildSpec {
     bool pipe_stdout = false;
     // Standard error: discarded, or shared with ours.
     bool discard_stderr = false;
-    // Standard error appended to this file instead (Unix), so a child that
-    // ends early can be asked why.
-    QString stderr_path;
+    // Standard output (unless piped) and error appended to this file instead
+    // (Unix), so a child that ends early can be asked why.
+    QString messages_path;
     // Keep any console window of the child out of sight (Windows).
     bool hidden_window = false;
 };

@@ -84,13 +84,16 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
 
     SpawnActions files;
     posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const QByteArray messages = QFile::encodeName(launch.messages_path);
     if (launch.pipe_stdout)
         posix_spawn_file_actions_adddup2(&files.actions, out_pipe[1], STDOUT_FILENO);
+    else if (!messages.isEmpty())
+        posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, messages.constData(),
+                                         O_WRONLY | O_APPEND | O_NOFOLLOW, 0);
     else
         posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const QByteArray stderr_path = QFile::encodeName(launch.stderr_path);
-    if (!stderr_path.isEmpty())
-        posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, stderr_path.constData(),
+    if (!messages.isEmpty())
+        posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, messages.constData(),
                                          O_WRONLY | O_APPEND | O_NOFOLLOW, 0);
     else if (launch.discard_stderr)
         posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);

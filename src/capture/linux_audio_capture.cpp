@@ -6,6 +6,7 @@
 #include "prefs/definitions.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -77,7 +78,8 @@ ByteStream *LinuxAudioCapture::_open_run() {
     ChildSpec launch;
     launch.program = cava_bin;
     launch.arguments = {QStringLiteral("-p"), _config->fileName()};
-    launch.stderr_path = _errors->fileName();
+    // Its complaints (some of them on standard output) are kept for the log.
+    launch.messages_path = _errors->fileName();
     const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
 
@@ -100,8 +102,11 @@ QString LinuxAudioCapture::_child_said() const {
     const qint64 size = _errors->size();
     if (size <= 0 || !_errors->seek(std::max<qint64>(0, size - ERROR_TAIL)))
         return {};
-    // Terminal escapes and line breaks would garble a one-line diagnostic.
-    QString text = QString::fromLocal8Bit(_errors->readAll());
+    // Terminal escapes (cava sets the window title) and line breaks would
+    // garble a one-line diagnostic.
+    static const QRegularExpression escapes(
+        QStringLiteral("\x1b(\\][^\x07\x1b]*(\x07|\x1b\\\\)|\\[[0-9;?]*[A-Za-z])"));
+    QString text = QString::fromLocal8Bit(_errors->readAll()).remove(escapes);
     for (QChar &c : text) {
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');

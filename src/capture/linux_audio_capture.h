@@ -36,6 +36,6 @@ protected:
 private:
     std::unique_ptr<FdStream> _pipe;
     std::unique_ptr<QTemporaryFile> _config;
-    // The child's error output, read when it ends early.
+    // What the child printed, read when it ends early.
     std::unique_ptr<QTemporaryFile> _errors;
 };

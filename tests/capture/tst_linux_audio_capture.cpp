@@ -30,6 +30,8 @@ private Q_SLOTS:
     void pipe_wait_ends_data();
     void pipe_wait_ends();
     void missing_program_leaves_connecting_and_start_retries();
+    void early_end_is_logged_with_its_reason_data();
+    void early_end_is_logged_with_its_reason();
     void stop_and_start_from_two_threads();
     void child_gets_no_other_descriptors();
 
@@ -355,6 +357,42 @@ void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries(
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED));
     QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+}
+
+void TestLinuxAudioCapture::early_end_is_logged_with_its_reason_data() {
+    QTest::addColumn<QByteArray>("before_open");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("before opening its pipe")
+        << QByteArray("exit")
+        << "cava exited with status 3 before opening its pipe; it said: no sound server here";
+    QTest::newRow("while streaming")
+        << QByteArray()
+        << "cava exited with status 3 while streaming; it said: no sound server here";
+}
+
+void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
+    QFETCH(QByteArray, before_open);
+    QFETCH(QString, logged);
+    FakeCava fake;
+    // Under the real name, as the log names the program.
+    QVERIFY(QDir().mkpath(fake.path("bin")));
+    QVERIFY(QFile::link(FakeCava::program(), fake.path("bin/cava")));
+    BaseAudioCapture::Options options = options_for(fake);
+    options.program = fake.path("bin/cava");
+    if (!before_open.isEmpty())
+        fake.set_before_open(before_open.constData());
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    // With the window-title escape the real program prints first.
+    fake.set_say("\x1b]0;cava\x07no sound server\nhere");
+    fake.set_exit_status(3);
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QString("Spectrum capture ended: " + logged).toUtf8().constData());
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!capture.is_alive());
 }
 
 void TestLinuxAudioCapture::stop_and_start_from_two_threads() {
