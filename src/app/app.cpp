@@ -39,7 +39,7 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     app =
         _owned_app ? _owned_app.get() : qobject_cast<QApplication *>(QCoreApplication::instance());
 
-    QCoreApplication::setApplicationName(QStringLiteral("Tavelorium Connect"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(APP_DISPLAY_NAME));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavelorium"));
     QCoreApplication::setOrganizationDomain(QStringLiteral(TAV_ORG_DOMAIN));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAV_DESKTOP_ID));

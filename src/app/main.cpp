@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/command_line.h"
 #include "prefs/definitions.h"
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
@@ -12,7 +13,18 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include <cstdio>
+
 int main(int argc, char **argv) {
+    // Before anything exists: --help must not need a display, and a typo
+    // must not leave a preferences file or open the link's port.
+    const CommandLine command_line = CommandLine::parse(CommandLine::from_argv(argc, argv));
+    if (command_line.exit_status) {
+        std::fputs(command_line.output.toLocal8Bit().constData(), stdout);
+        std::fputs(command_line.error.toLocal8Bit().constData(), stderr);
+        return *command_line.exit_status;
+    }
+
     // The store exists before anything else: it creates the configuration
     // folder and an empty prefs.ini on a first start.
     prefs();

@@ -2,19 +2,20 @@
 
 #include "capture/byte_stream.h"
 #include "capture/capture_error.h"
+#include "capture/capture_log.h"
 #include "capture/child_process.h"
 #include "capture/process_lookup.h"
+#include "prefs/definitions.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <chrono>
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcCapture, "tavelorium.capture")
+// How long a run that ended by itself waits for the child's exit status.
+constexpr int EXIT_GRACE_MS = 500;
 
 // Pacing measures distances, so it must not jump with the wall clock: a clock
 // set back would otherwise hold every frame until it caught up again.
@@ -31,16 +32,23 @@ qint64 now() {
     return (ns + 500'000) / 1'000'000;
 }
 
-const QString BaseAudioCapture::TEMP_PROCESS_PID_PATH =
-    QDir(QDir::tempPath()).filePath(QStringLiteral("cava_process.pid"));
+QString BaseAudioCapture::TEMP_PROCESS_PID_PATH() {
+    // Windows gives every user a temporary folder of their own; its runtime
+    // location is the home folder itself.
+#if defined(Q_OS_WIN)
+    const QString dir = QDir::tempPath();
+#else
+    const QString dir = get_runtime_dir();
+#endif
+    return QDir(dir).filePath(QStringLiteral("cava_process.pid"));
+}
 
 BaseAudioCapture::BaseAudioCapture(QString program, const Options &options, QObject *parent)
     : QObject(parent), _program(std::move(program)),
-      _pid_file(options.pid_file.isEmpty() ? TEMP_PROCESS_PID_PATH : options.pid_file),
+      _pid_file(options.pid_file.isEmpty() ? TEMP_PROCESS_PID_PATH() : options.pid_file),
       _clock(options.clock ? options.clock : Clock(steady_ms)) {
     qRegisterMetaType<SpectrumFrame>();
     qRegisterMetaType<AudioCaptureStatus>();
-    _maybe_kill_previous_process();
 }
 
 BaseAudioCapture::~BaseAudioCapture() {
@@ -50,21 +58,20 @@ BaseAudioCapture::~BaseAudioCapture() {
 }
 
 void BaseAudioCapture::_maybe_kill_previous_process() {
-    QFile file(_pid_file);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    bool ok = false;
-    const qint64 pid = QString::fromLatin1(file.read(64)).trimmed().toLongLong(&ok);
-    if (!ok)
-        return;
-    // Only a process that still carries our program's name: the id may have
-    // been given to something else since.
-    // Nor one that a running instance still uses: a second start of the app
+    // At the first start, not at construction: a second start of the app
     // builds its capture before it learns that it is the second, and must not
     // take the first one's spectrum away.
-    if (process_lookup::process_name(pid) == QFileInfo(_program).fileName() &&
-        !process_lookup::parent_runs_this_program(pid))
-        process_lookup::request_termination(pid);
+    const std::optional<qint64> pid = _pid_file.read();
+    if (!pid)
+        return;
+    // Only a process that still carries our program's name: the id may have
+    // been given to something else since. Nor one that a running copy of this
+    // program still uses.
+    if (process_lookup::process_name(*pid) == QFileInfo(_program).fileName() &&
+        !process_lookup::parent_runs_this_program(*pid)) {
+        qCInfo(lcCapture) << "ending the analyser left behind as process" << *pid;
+        process_lookup::request_termination(*pid);
+    }
 }
 
 bool BaseAudioCapture::start() {
@@ -108,20 +115,19 @@ std::shared_ptr<ChildProcess> BaseAudioCapture::_current_child() {
 }
 
 std::shared_ptr<ChildProcess> BaseAudioCapture::_start_child(const ChildSpec &launch) {
-    auto child = std::make_shared<ChildProcess>(launch);
+    std::shared_ptr<ChildProcess> child;
+    try {
+        child = std::make_shared<ChildProcess>(launch);
+    } catch (const CaptureError &e) {
+        throw CaptureError(
+            QStringLiteral("%1 is not installed or cannot be run (%2)")
+                .arg(QFileInfo(launch.program).fileName(), QString::fromStdString(e.what())));
+    }
     std::lock_guard lock(_child_mutex);
     _child = child;
     if (_stop_request.load())
         child->kill();
     return child;
-}
-
-void BaseAudioCapture::_write_pid_file(qint64 pid) const {
-    QFile file(_pid_file);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(QByteArray::number(pid)) < 0 || !file.flush())
-        throw CaptureError(
-            QStringLiteral("cannot write %1: %2").arg(_pid_file, file.errorString()));
 }
 
 void BaseAudioCapture::_reader_main() {
@@ -134,21 +140,58 @@ void BaseAudioCapture::_reader_main() {
 }
 
 void BaseAudioCapture::_run() {
+    if (!_leftover_step_done.exchange(true))
+        _maybe_kill_previous_process();
+
     ByteStream *source = nullptr;
     try {
         source = _open_run();
     } catch (const CaptureError &e) {
-        // The child, if it started, runs on until the next stop or start.
-        qCWarning(lcCapture, "Spectrum capture failed: %s", e.what());
+        // A child started before the failing step would write into whatever
+        // the step refused, or hold the sound device for nothing.
+        if (std::shared_ptr<ChildProcess> child = _current_child())
+            child->kill_and_wait();
+        QString message =
+            QStringLiteral("Spectrum capture failed: ") + QString::fromStdString(e.what());
+        const QString said = _child_said();
+        if (!said.isEmpty())
+            message += QStringLiteral("; it said: ") + said;
+        qCWarning(lcCapture).noquote() << message;
         _finish_run();
         return;
     }
-    if (source)
+    if (!source) {
+        if (!_stop_requested())
+            _report_early_end(QStringLiteral("before opening its pipe"));
+    } else {
         _frame_loop(*source);
+        if (!_stop_requested())
+            _report_early_end(QStringLiteral("while streaming"));
+    }
     if (std::shared_ptr<ChildProcess> child = _current_child())
         child->kill_and_wait();
     _finish_run();
     Q_EMIT status_signal(AudioCaptureStatus::DISABLED);
+}
+
+void BaseAudioCapture::_report_early_end(const QString &when) {
+    const std::shared_ptr<ChildProcess> child = _current_child();
+    // A child whose output has just ended is usually on its way out; its
+    // exit status says more than "it stopped".
+    const std::optional<int> status = child ? child->wait_for_exit(EXIT_GRACE_MS) : std::nullopt;
+    QString how;
+    if (!status)
+        how = QStringLiteral("stopped sending");
+    else if (*status < 0)
+        how = QStringLiteral("was ended by signal %1").arg(-*status);
+    else
+        how = QStringLiteral("exited with status %1").arg(*status);
+    QString message = QStringLiteral("Spectrum capture ended: %1 %2 %3")
+                          .arg(QFileInfo(_program).fileName(), how, when);
+    const QString said = _child_said();
+    message += said.isEmpty() ? QStringLiteral(", giving no reason")
+                              : QStringLiteral("; it said: ") + said;
+    qCWarning(lcCapture).noquote() << message;
 }
 
 void BaseAudioCapture::_frame_loop(ByteStream &source) {

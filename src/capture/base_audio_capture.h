@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/capture_status.h"
+#include "capture/pid_file.h"
 #include "capture/spectrum_frame.h"
 
 #include <QObject>
@@ -23,6 +24,22 @@ qint64 now();
 // Runs the external spectrum analyser as a child process and turns its raw
 // frames into paced percentage frames. One run per start: a reader thread
 // that reads, converts and emits until the child goes away or stop is called.
+//
+// Threads:
+//  * start, stop and is_alive may be called from any thread (the GUI thread
+//    follows the link state, the link's listener thread runs the phone's
+//    commands). One lock serialises start and stop; the reader never takes it.
+//    stop blocks until the reader has ended, so it must not be called from the
+//    reader itself, i.e. not from a receiver connected directly to a signal.
+//  * data_signal and status_signal are emitted on the reader thread, one run
+//    at a time, in the order the run produces them. Receivers in other threads
+//    get them queued; a receiver connected with Qt::DirectConnection runs on
+//    the reader, must return quickly (the next frame waits) and must not call
+//    stop. After stop returns, nothing more is emitted until the next start.
+//  * Every early end of a run (the analyser missing, a first step failing,
+//    the analyser exiting before or while streaming) is logged under
+//    lcCapture with its reason; no status follows a failed first step, so
+//    CONNECTING stays the last one.
 class BaseAudioCapture : public QObject {
     Q_OBJECT
 public:
@@ -32,16 +49,18 @@ public:
     static constexpr qint64 SEND_DELAY = 33;
     // Silent frames emitted in a row before further ones are dropped.
     static constexpr int SILENT_RUN_LIMIT = 5;
-    // The child's process id is kept here so a later instance can end a child
-    // left behind by a crash. Fixed when the program starts.
-    static const QString TEMP_PROCESS_PID_PATH;
+    // The child's process id is kept in "cava_process.pid" so a later
+    // instance can end a child left behind by a crash: in this user's runtime
+    // folder (Windows: this user's temporary folder), never in a folder that
+    // other accounts share.
+    static QString TEMP_PROCESS_PID_PATH();
 
     using Clock = std::function<qint64()>;
 
     // Seams for tests; an empty field keeps the variant's default.
     struct Options {
         QString program;     // the spectrum analyser to start
-        QString pid_file;    // instead of TEMP_PROCESS_PID_PATH
+        QString pid_file;    // instead of TEMP_PROCESS_PID_PATH()
         QString raw_target;  // the named pipe (Linux)
         QString config_path; // the configuration file (Windows)
         Clock clock;         // milliseconds for the pacing between frames
@@ -50,18 +69,18 @@ public:
     ~BaseAudioCapture() override;
 
     // Starts a run on a new reader thread unless one is alive (then false).
-    // Never waits. Callable from any thread.
+    // Never waits. The first run begins by ending an analyser that an earlier
+    // instance left behind (found through the pid file); later runs do not.
     bool start();
-    // Kills the child and waits until the reader has ended. Callable from any
-    // thread except the reader's own.
+    // Kills the child and waits until the reader has ended.
     void stop();
     bool is_alive() const { return _alive.load(); }
 
     const QString &program() const { return _program; }
-    const QString &pid_file() const { return _pid_file; }
+    const QString &pid_file() const { return _pid_file.path(); }
 
 Q_SIGNALS:
-    // Emitted on the reader thread.
+    // Emitted on the reader thread (see Threads above).
     void data_signal(const SpectrumFrame &value);
     void status_signal(AudioCaptureStatus status);
 
@@ -75,11 +94,14 @@ protected:
     virtual ByteStream *_open_run() = 0;
     // Releases what _open_run set up; called at the end of every run.
     virtual void _finish_run() {}
+    // What the child said about its end (the tail of what it printed), when
+    // the variant keeps it. Called before _finish_run.
+    virtual QString _child_said() const { return {}; }
 
     // Starts the child, which `stop` can then kill. Throws CaptureError.
     std::shared_ptr<ChildProcess> _start_child(const ChildSpec &launch);
     // Writes the child's id to the pid file. Throws CaptureError.
-    void _write_pid_file(qint64 pid) const;
+    void _write_pid_file(qint64 pid) const { _pid_file.write(pid); }
     bool _stop_requested() const { return _stop_request.load(); }
 
 private:
@@ -87,11 +109,13 @@ private:
     void _reader_main();
     void _run();
     void _frame_loop(ByteStream &source);
+    void _report_early_end(const QString &what);
     std::shared_ptr<ChildProcess> _current_child();
 
     const QString _program;
-    const QString _pid_file;
+    const PidFile _pid_file;
     const Clock _clock;
+    std::atomic<bool> _leftover_step_done{false};
 
     std::mutex _control_mutex; // one start or stop at a time
     std::thread _reader;

@@ -2,5 +2,6 @@
 
 #include <QLoggingCategory>
 
-// "tavelorium.capture": warnings by default; QT_LOGGING_RULES="tavelorium.*.info=true" shows the rest.
+// "tavelorium.capture": warnings by default; QT_LOGGING_RULES="tavelorium.*.info=true" shows the
+// rest.
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)

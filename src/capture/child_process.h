@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // What to start and how to wire its standard streams.
 struct ChildSpec {
@@ -16,6 +17,9 @@ struct ChildSpec {
     bool pipe_stdout = false;
     // Standard error: discarded, or shared with ours.
     bool discard_stderr = false;
+    // Standard output (unless piped) and error appended to this file instead
+    // (Unix), so a child that ends early can be asked why.
+    QString messages_path;
     // Keep any console window of the child out of sight (Windows).
     bool hidden_window = false;
 };
@@ -35,6 +39,11 @@ public:
 
     qint64 pid() const;
     bool is_running();
+    // How the process ended, once it has: its exit status, or minus the number
+    // of the signal that ended it (Unix). Nothing while it runs.
+    std::optional<int> exit_status();
+    // exit_status, after waiting up to `timeout_ms` for the process to end.
+    std::optional<int> wait_for_exit(int timeout_ms);
     // Forced kill; does nothing once the process has exited.
     void kill();
     // Kills the process if needed and waits until it is gone.

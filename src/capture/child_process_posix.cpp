@@ -21,15 +21,26 @@ struct ChildProcess::Impl {
     std::mutex mutex; // guards `reaped` against a kill racing the reap
     pid_t pid = -1;
     bool reaped = false;
+    std::optional<int> exit_status;
     std::unique_ptr<FdStream> output;
 
+    // With the mutex held.
+    void note_exit(int status) {
+        reaped = true;
+        if (WIFEXITED(status))
+            exit_status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            exit_status = -WTERMSIG(status);
+    }
     // With the mutex held.
     bool poll_exit() {
         if (reaped)
             return true;
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno == ECHILD))
+        if (r == pid)
+            note_exit(status);
+        else if (r < 0 && errno == ECHILD)
             reaped = true;
         return reaped;
     }
@@ -73,11 +84,18 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
 
     SpawnActions files;
     posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const QByteArray messages = QFile::encodeName(launch.messages_path);
     if (launch.pipe_stdout)
         posix_spawn_file_actions_adddup2(&files.actions, out_pipe[1], STDOUT_FILENO);
+    else if (!messages.isEmpty())
+        posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, messages.constData(),
+                                         O_WRONLY | O_APPEND | O_NOFOLLOW, 0);
     else
         posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (launch.discard_stderr)
+    if (!messages.isEmpty())
+        posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, messages.constData(),
+                                         O_WRONLY | O_APPEND | O_NOFOLLOW, 0);
+    else if (launch.discard_stderr)
         posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Nothing else of ours goes along, not even a descriptor some library
@@ -128,6 +146,23 @@ bool ChildProcess::is_running() {
     return !_impl->poll_exit();
 }
 
+std::optional<int> ChildProcess::exit_status() {
+    std::lock_guard lock(_impl->mutex);
+    _impl->poll_exit();
+    return _impl->exit_status;
+}
+
+std::optional<int> ChildProcess::wait_for_exit(int timeout_ms) {
+    // waitpid has no timeout; the child is ours alone to reap, so polling it
+    // is safe, and this is only used once a run is over anyway.
+    constexpr int STEP_MS = 5;
+    for (int waited = 0;; waited += STEP_MS) {
+        if (std::optional<int> status = exit_status(); status || waited >= timeout_ms)
+            return status;
+        ::usleep(STEP_MS * 1000);
+    }
+}
+
 void ChildProcess::kill() {
     std::lock_guard lock(_impl->mutex);
     if (!_impl->poll_exit())
@@ -140,9 +175,13 @@ void ChildProcess::kill_and_wait() {
         return;
     ::kill(_impl->pid, SIGKILL);
     int status = 0;
-    while (::waitpid(_impl->pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t r = -1;
+    while ((r = ::waitpid(_impl->pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    _impl->reaped = true;
+    if (r == _impl->pid)
+        _impl->note_exit(status);
+    else
+        _impl->reaped = true;
 }
 
 ByteStream *ChildProcess::output() {

@@ -171,6 +171,20 @@ bool ChildProcess::is_running() {
     return WaitForSingleObject(_impl->info.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+std::optional<int> ChildProcess::exit_status() {
+    std::lock_guard lock(_impl->mutex);
+    DWORD code = 0;
+    if (WaitForSingleObject(_impl->info.hProcess, 0) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(_impl->info.hProcess, &code))
+        return std::nullopt;
+    return int(code);
+}
+
+std::optional<int> ChildProcess::wait_for_exit(int timeout_ms) {
+    WaitForSingleObject(_impl->info.hProcess, DWORD(timeout_ms));
+    return exit_status();
+}
+
 void ChildProcess::kill() {
     std::lock_guard lock(_impl->mutex);
     // The open process handle keeps the id from being reused, so this can

@@ -3,22 +3,44 @@
 #include "capture/capture_error.h"
 #include "capture/child_process.h"
 #include "capture/named_pipe.h"
+#include "prefs/definitions.h"
 
 #include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
-QString or_default(const QString &value, const char *fallback) {
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+// Enough for the last message or two of the analyser.
+constexpr qint64 ERROR_TAIL = 400;
+
+// The default is only worked out when needed: finding the runtime folder may
+// create it, and Qt complains each time it has to fall back.
+template <typename Default> QString or_default(const QString &value, Default fallback) {
+    return value.isEmpty() ? fallback() : value;
+}
+
+std::unique_ptr<QTemporaryFile> temporary_file(const QString &pattern) {
+    auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(pattern));
+    if (!file->open())
+        throw CaptureError(
+            QStringLiteral("cannot create a temporary file: %1").arg(file->errorString()));
+    return file;
 }
 
 } // namespace
 
+QString LinuxAudioCapture::RAW_TARGET() {
+    return QDir(get_runtime_dir()).filePath(QStringLiteral("cava.fifo"));
+}
+
 LinuxAudioCapture::LinuxAudioCapture(QObject *parent) : LinuxAudioCapture(Options{}, parent) {}
 
 LinuxAudioCapture::LinuxAudioCapture(const Options &options, QObject *parent)
-    : BaseAudioCapture(or_default(options.program, "cava"), options, parent), cava_bin(program()),
-      raw_target(or_default(options.raw_target, RAW_TARGET)) {}
+    : BaseAudioCapture(or_default(options.program, [] { return QStringLiteral("cava"); }), options,
+                       parent),
+      cava_bin(program()), raw_target(or_default(options.raw_target, &RAW_TARGET)) {}
 
 LinuxAudioCapture::~LinuxAudioCapture() {
     stop();
@@ -42,20 +64,25 @@ QByteArray LinuxAudioCapture::config_text(const QString &target) {
 ByteStream *LinuxAudioCapture::_open_run() {
     Q_EMIT status_signal(AudioCaptureStatus::CONNECTING);
 
-    _config = std::make_unique<QTemporaryFile>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("cava-XXXXXX.conf")));
+    // The pipe first: the analyser must never be told to write into anything
+    // this step would refuse.
+    _pipe = named_pipe::open_for_reading(raw_target);
+
+    _config = temporary_file(QStringLiteral("cava-XXXXXX.conf"));
     const QByteArray text = config_text(raw_target);
-    if (!_config->open() || _config->write(text) != text.size() || !_config->flush())
+    if (_config->write(text) != text.size() || !_config->flush())
         throw CaptureError(
             QStringLiteral("cannot write the configuration file: %1").arg(_config->errorString()));
+    _errors = temporary_file(QStringLiteral("cava-XXXXXX.err"));
 
     ChildSpec launch;
     launch.program = cava_bin;
     launch.arguments = {QStringLiteral("-p"), _config->fileName()};
+    // Its complaints (some of them on standard output) are kept for the log.
+    launch.messages_path = _errors->fileName();
     const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
 
-    _pipe = named_pipe::open_for_reading(raw_target);
     // The analyser opens its end once it runs; a stop, or the analyser dying
     // before that, must end the wait.
     const bool writing = named_pipe::wait_for_writer(
@@ -66,4 +93,23 @@ ByteStream *LinuxAudioCapture::_open_run() {
 void LinuxAudioCapture::_finish_run() {
     _pipe.reset();
     _config.reset(); // removes the file
+    _errors.reset();
+}
+
+QString LinuxAudioCapture::_child_said() const {
+    if (!_errors)
+        return {};
+    const qint64 size = _errors->size();
+    if (size <= 0 || !_errors->seek(std::max<qint64>(0, size - ERROR_TAIL)))
+        return {};
+    // Terminal escapes (cava sets the window title) and line breaks would
+    // garble a one-line diagnostic.
+    static const QRegularExpression escapes(
+        QStringLiteral("\x1b(\\][^\x07\x1b]*(\x07|\x1b\\\\)|\\[[0-9;?]*[A-Za-z])"));
+    QString text = QString::fromLocal8Bit(_errors->readAll()).remove(escapes);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text.simplified();
 }

@@ -13,14 +13,16 @@ class FdStream;
 class LinuxAudioCapture : public BaseAudioCapture {
     Q_OBJECT
 public:
-    static constexpr char RAW_TARGET[] = "/tmp/cava.fifo";
+    // "cava.fifo" in this user's runtime folder: a pipe in the shared /tmp
+    // would belong to whichever account made it first.
+    static QString RAW_TARGET();
 
     explicit LinuxAudioCapture(QObject *parent = nullptr);
     explicit LinuxAudioCapture(const Options &options, QObject *parent = nullptr);
     ~LinuxAudioCapture() override;
 
     // The configuration text for a run that writes into `raw_target`.
-    static QByteArray config_text(const QString &raw_target = QString::fromLatin1(RAW_TARGET));
+    static QByteArray config_text(const QString &raw_target = RAW_TARGET());
 
     // The program started for each run, looked up on the search path.
     const QString cava_bin;
@@ -29,8 +31,11 @@ public:
 protected:
     ByteStream *_open_run() override;
     void _finish_run() override;
+    QString _child_said() const override;
 
 private:
-    std::unique_ptr<QTemporaryFile> _config;
     std::unique_ptr<FdStream> _pipe;
+    std::unique_ptr<QTemporaryFile> _config;
+    // What the child printed, read when it ends early.
+    std::unique_ptr<QTemporaryFile> _errors;
 };

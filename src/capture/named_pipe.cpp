@@ -39,7 +39,7 @@ std::unique_ptr<FdStream> open_for_reading(const QString &path) {
         if (errno != ENOENT)
             throw CaptureError(
                 QStringLiteral("cannot inspect %1: %2").arg(path, system_error(errno)));
-        if (::mkfifo(name.constData(), 0666) != 0 && errno != EEXIST)
+        if (::mkfifo(name.constData(), 0600) != 0 && errno != EEXIST)
             throw CaptureError(
                 QStringLiteral("cannot create %1: %2").arg(path, system_error(errno)));
         if (::lstat(name.constData(), &before) != 0)

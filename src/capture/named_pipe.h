@@ -10,7 +10,7 @@
 namespace named_pipe {
 
 // Opens the FIFO at `path` for reading without waiting for a writer, creating
-// it with default permissions when missing. Anything else found there (a
+// it for this user alone when missing. Anything else found there (a
 // plain file, a link, a FIFO of another user, who could feed or watch it) is
 // refused with CaptureError.
 std::unique_ptr<FdStream> open_for_reading(const QString &path);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -52,4 +53,11 @@ QString get_temp_dir() {
     dir = QDir::cleanPath(dir);
     QDir().mkpath(dir);
     return dir;
+}
+
+QString get_runtime_dir() {
+    // Qt hands out XDG_RUNTIME_DIR, or its own /tmp/runtime-<user> stand-in,
+    // only when the folder belongs to this user with mode 0700.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? get_temp_dir() : runtime;
 }

@@ -6,8 +6,9 @@
 
 inline constexpr char APP_ID[] = "tavelorium-connect"; // local server name of the running instance
 inline constexpr char APP_NAME[] = "tavelorium";       // configuration folder name
-inline constexpr char COLOR_PRIMARY[] = "#9e37f3";     // accent colour of the widget kit
-inline constexpr bool IS_WIN_PORTABLE = true;          // Windows: keep configuration in ROOT_DIR
+inline constexpr char APP_DISPLAY_NAME[] = "Tavelorium Connect";
+inline constexpr char COLOR_PRIMARY[] = "#9e37f3"; // accent colour of the widget kit
+inline constexpr bool IS_WIN_PORTABLE = true;      // Windows: keep configuration in ROOT_DIR
 
 // The folder with the program's own data files (assets/, and cava/ on Windows).
 // Found at run time: TAVELORIUM_SRC_DIR when set, else the first of the
@@ -21,3 +22,8 @@ QString ASSETS_DIR();
 
 // The per-user configuration folder, created with its parents when missing.
 QString get_temp_dir();
+// The per-user folder for files that live only while the user is logged in
+// (sockets, pipes, process ids): the system's runtime folder when it has one
+// that belongs to this user, else the configuration folder. Never a folder
+// that other accounts can write into.
+QString get_runtime_dir();

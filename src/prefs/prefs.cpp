@@ -1,10 +1,12 @@
 #include "prefs/prefs.h"
 
 #include "prefs/definitions.h"
+#include "prefs/prefs_log.h"
 #include "prefs/utils.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 QString prefs_key_name(PrefsKey key) {
@@ -78,16 +80,48 @@ std::optional<QString> Prefs::default_value(PrefsKey key) {
 
 Prefs::Prefs(const QString &path, QObject *parent) : QObject(parent), _path(path) {
     qRegisterMetaType<PrefsOption>();
-    QFile file(_path);
-    if (!file.exists()) {
+    _read();
+}
+
+void Prefs::_read() {
+    const QFileInfo info(_path);
+    // A link that leads nowhere is not missing: creating the file would
+    // create whatever it points at.
+    if (!info.exists() && !info.isSymLink()) {
         // An empty file is a valid store; failing to create it only means the
         // first set() will try again.
+        QFile file(_path);
         if (file.open(QIODevice::WriteOnly))
             file.close();
         return;
     }
-    if (file.open(QIODevice::ReadOnly))
-        _file = PrefsFile::parse(file.readAll());
+    // Checked before opening: opening a pipe waits for a writer, and reading
+    // a link to /dev/zero never ends.
+    QString problem;
+    QFile file(_path);
+    QByteArray data;
+    const QString too_large = QStringLiteral("is larger than %1 bytes").arg(MAX_FILE_SIZE);
+    if (!info.isFile()) {
+        problem = QStringLiteral("is not a regular file");
+    } else if (info.size() > MAX_FILE_SIZE) {
+        problem = too_large;
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    } else {
+        // It may have grown since it was looked at.
+        data = file.read(MAX_FILE_SIZE + 1);
+        if (data.size() > MAX_FILE_SIZE)
+            problem = too_large;
+    }
+    if (problem.isEmpty()) {
+        _file = PrefsFile::parse(data);
+        return;
+    }
+    _kept_aside = true;
+    qCWarning(lcPrefs).noquote()
+        << QStringLiteral("Preferences file %1 %2: starting with the defaults and leaving it "
+                          "untouched; changes made in this run are not saved")
+               .arg(QDir::toNativeSeparators(_path), problem);
 }
 
 std::optional<QString> Prefs::get_raw(PrefsKey key, std::optional<QString> fallback) const {
@@ -130,6 +164,11 @@ bool Prefs::get_bool(PrefsKey key, std::optional<bool> fallback) const {
 
 bool Prefs::set(PrefsKey key, const QString &value) {
     _file.ensure_section(QString::fromLatin1(SECTION)).put(prefs_key_name(key), value);
+    if (_kept_aside) {
+        // The settings still take effect for this run.
+        Q_EMIT changed(PrefsOption{key, value});
+        return false;
+    }
     if (!_write())
         return false;
     Q_EMIT changed(PrefsOption{key, value});

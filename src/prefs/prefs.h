@@ -56,11 +56,19 @@ class Prefs : public QObject {
 public:
     static constexpr char SECTION[] = "TAVELORIUM";
     static constexpr char FILE_NAME[] = "prefs.ini";
+    // Far more than any real preferences file; anything bigger is not one.
+    static constexpr qint64 MAX_FILE_SIZE = 1024 * 1024;
 
-    // Reads `path` once; creates an empty file there when none exists.
+    // Reads `path` once; creates an empty file there when none exists. What is
+    // not a readable regular file of at most MAX_FILE_SIZE bytes (a link to a
+    // device, a pipe, a folder, a huge file) is neither read nor ever written:
+    // the store starts from the defaults, says so on standard error and keeps
+    // its values in memory for this run.
     explicit Prefs(const QString &path, QObject *parent = nullptr);
 
     QString path() const { return _path; }
+    // True when the file was left alone at start (see the constructor).
+    bool kept_aside() const { return _kept_aside; }
 
     std::optional<QString> get_raw(PrefsKey key,
                                    std::optional<QString> fallback = std::nullopt) const;
@@ -70,7 +78,9 @@ public:
 
     // Stores the value and rewrites the file atomically. Returns false when the
     // file could not be written: the value still holds in memory for this run,
-    // and `changed` is not emitted.
+    // and `changed` is not emitted. With the file kept aside nothing is
+    // written; the value holds for this run, `changed` is emitted, and the
+    // result is false.
     bool set(PrefsKey key, const QString &value);
 
     // Built-in default of a key, as text, when it has one.
@@ -82,8 +92,11 @@ Q_SIGNALS:
 private:
     bool _write() const;
 
+    void _read();
+
     QString _path;
     PrefsFile _file;
+    bool _kept_aside = false;
 };
 
 // The process-wide store, in the configuration folder; created on first use.

@@ -81,6 +81,8 @@ private Q_SLOTS:
     }
 
     void its_own_close_releases_window_and_player() {
+        // Without a player column in the main window the widget has nowhere to go.
+        prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("0"));
         QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
         QPointer<AudioPlayer> player = _tavelorium->player();
         window->btn_expand->click();
@@ -97,6 +99,22 @@ private Q_SLOTS:
         QVERIFY(_tavelorium->mini_player()->isVisible());
         QVERIFY(_tavelorium->player());
         QVERIFY(_tavelorium->mini_player() != window.data());
+    }
+
+    void its_own_close_hands_the_player_to_the_main_window() {
+        prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("1"));
+        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->player();
+        QVERIFY(window && player);
+        window->btn_expand->click();
+        QVERIFY(!_tavelorium->mini_player());
+        QTRY_VERIFY(!window);
+        // The same widget, now in the main window that took over the screen.
+        QCOMPARE(_tavelorium->player(), player.data());
+        QVERIFY(player->window() != nullptr);
+        QVERIFY(player->window()->isVisible());
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Back home")));
+        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
     }
 };
 

@@ -60,20 +60,27 @@ private Q_SLOTS:
     void table_data() {
         QTest::addColumn<OptText>("show_tray");
         QTest::addColumn<OptText>("hide_on_close");
+        QTest::addColumn<bool>("tray_host");
         QTest::addColumn<bool>("icon_shown");
         QTest::addColumn<bool>("close_quits");
 
-        QTest::newRow("nothing stored") << OptText{} << OptText{} << false << true;
-        QTest::newRow("tray off, hide on") << OptText("0") << OptText("1") << false << true;
-        QTest::newRow("tray on") << OptText("1") << OptText{} << true << true;
-        QTest::newRow("tray on, hide off") << OptText("1") << OptText("0") << true << true;
-        QTest::newRow("tray on, hide on") << OptText("1") << OptText("1") << true << false;
-        QTest::newRow("empty texts count as on") << OptText("") << OptText("") << true << false;
+        QTest::newRow("nothing stored") << OptText{} << OptText{} << true << false << true;
+        QTest::newRow("tray off, hide on") << OptText("0") << OptText("1") << true << false << true;
+        QTest::newRow("tray on") << OptText("1") << OptText{} << true << true << true;
+        QTest::newRow("tray on, hide off") << OptText("1") << OptText("0") << true << true << true;
+        QTest::newRow("tray on, hide on") << OptText("1") << OptText("1") << true << true << false;
+        // A desktop without a tray host: hiding would leave a process that
+        // nothing can bring back.
+        QTest::newRow("tray on, hide on, no tray host")
+            << OptText("1") << OptText("1") << false << true << true;
+        QTest::newRow("empty texts count as on")
+            << OptText("") << OptText("") << true << true << false;
     }
 
     void table() {
         QFETCH(OptText, show_tray);
         QFETCH(OptText, hide_on_close);
+        QFETCH(bool, tray_host);
         QFETCH(bool, icon_shown);
         QFETCH(bool, close_quits);
 
@@ -83,7 +90,7 @@ private Q_SLOTS:
         if (hide_on_close)
             store.set(PrefsKey::HIDE_ON_CLOSE, *hide_on_close);
 
-        TrayManager tray(*_tavelorium, store, true);
+        TrayManager tray(*_tavelorium, store, tray_host);
         QCOMPARE(tray.tray->isVisible(), icon_shown);
         QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
         QCOMPARE(closing_last_window_quits(), close_quits);

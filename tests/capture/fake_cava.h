@@ -18,7 +18,8 @@ class FakeCava {
 public:
     FakeCava() {
         _env = {"FAKE_CAVA_LOG",    "FAKE_CAVA_FRAMES", "FAKE_CAVA_INTERVAL_MS",
-                "FAKE_CAVA_REPEAT", "FAKE_CAVA_THEN",   "FAKE_CAVA_BEFORE_OPEN"};
+                "FAKE_CAVA_REPEAT", "FAKE_CAVA_THEN",   "FAKE_CAVA_BEFORE_OPEN",
+                "FAKE_CAVA_SAY",    "FAKE_CAVA_STATUS"};
         for (const char *name : _env)
             qunsetenv(name);
         qputenv("FAKE_CAVA_LOG", QFile::encodeName(path("starts.log")));
@@ -51,6 +52,8 @@ public:
     void set_repeat(bool repeat) { qputenv("FAKE_CAVA_REPEAT", repeat ? "1" : "0"); }
     void set_then(const char *what) { qputenv("FAKE_CAVA_THEN", what); }
     void set_before_open(const char *what) { qputenv("FAKE_CAVA_BEFORE_OPEN", what); }
+    void set_say(const char *text) { qputenv("FAKE_CAVA_SAY", text); }
+    void set_exit_status(int status) { qputenv("FAKE_CAVA_STATUS", QByteArray::number(status)); }
 
     // One entry per start of the fake: argv, pid, config.
     QList<QJsonObject> starts() const {

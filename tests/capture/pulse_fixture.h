@@ -40,8 +40,10 @@ public:
         }
     }
 
-    // Empty on success, else why the server could not be had.
-    QString start() {
+    // Empty on success, else why the server could not be had. Open to other
+    // users, the server's socket lies in a folder every account can reach and
+    // takes clients without the owner's cookie.
+    QString start(bool open_to_other_users = false) {
         for (const char *tool : {"pulseaudio", "pactl", "paplay", "sox"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
@@ -52,15 +54,26 @@ public:
         QDir().mkpath(_dir.filePath(QStringLiteral("home")));
         set_env("XDG_RUNTIME_DIR", runtime);
         set_env("HOME", _dir.filePath(QStringLiteral("home")));
-        set_env("PULSE_SERVER",
-                QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
+        QString socket = runtime + QStringLiteral("/pulse/native");
+        QString protocol = QStringLiteral("--load=module-native-protocol-unix");
+        if (open_to_other_users) {
+            const QString shared = _dir.filePath(QStringLiteral("shared"));
+            QDir().mkpath(shared);
+            const auto reachable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ExeGroup | QFile::ExeOther;
+            QFile::setPermissions(_dir.path(), reachable);
+            QFile::setPermissions(shared, reachable);
+            socket = shared + QStringLiteral("/native");
+            protocol += QStringLiteral(" auth-anonymous=1 socket=") + socket;
+        }
+        set_env("PULSE_SERVER", QStringLiteral("unix:") + socket);
 
         // In the foreground, as our child, and told to end with us: a test
         // that dies half-way leaves no sound server behind.
         _server.setProcessChannelMode(QProcess::ForwardedChannels);
         _server.start(QStringLiteral("pulseaudio"),
                       {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                       QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),
+                       QStringLiteral("-n"), protocol,
                        QStringLiteral("--load=module-null-sink sink_name=") + QLatin1String(SINK)});
         if (!_server.waitForStarted())
             return QStringLiteral("pulseaudio did not start");

@@ -1,5 +1,13 @@
-// At construction a capture ends an analyser that an earlier instance left
-// running, found through the pid file, and nothing else.
+// The first start of a capture ends an analyser that an earlier instance left
+// running, found through the pid file, and nothing else: not at construction
+// (a second start of the app builds its capture before it learns that it is
+// the second), not at later starts, and never through a pid file that is not
+// a plain file of this user.
+//
+// The leftover starts with SIGTERM blocked, so a termination request stays
+// pending where /proc shows it: whether one was sent is then known at once,
+// without waiting to see whether the process goes away.
+#include "capture_recorder.h"
 #include "fake_cava.h"
 #include "capture/linux_audio_capture.h"
 
@@ -8,16 +16,92 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Status = AudioCaptureStatus;
 
 namespace {
 
-// Alive, and not a zombie waiting for its parent.
-bool running(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    return !line.mid(line.lastIndexOf(')') + 2).startsWith('Z');
+QByteArray proc_status_field(qint64 pid, const QByteArray &field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed();
+    }
+    return {};
+}
+
+// A SIGTERM sent to the process and not yet acted on.
+bool termination_pending(qint64 pid) {
+    bool ok = false;
+    const qulonglong pending = proc_status_field(pid, "ShdPnd").toULongLong(&ok, 16);
+    return ok && (pending & (1ULL << (SIGTERM - 1)));
+}
+
+// A process that the system knows under `name`, deaf to SIGTERM, with no
+// parent of ours unless `orphan` is false.
+class Leftover {
+public:
+    Leftover(const QString &name, bool orphan) {
+        const QString sleep = QStandardPaths::findExecutable("sleep");
+        QVERIFY(!sleep.isEmpty());
+        QVERIFY(QFile::link(sleep, _dir.filePath(name)));
+        // The child inherits the mask of the thread that starts it.
+        sigset_t term, saved;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, &saved);
+        start(name, orphan);
+        pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+        QTRY_VERIFY(blocks_termination());
+    }
+    ~Leftover() {
+        ::kill(pid_t(pid), SIGKILL);
+        _process.waitForFinished();
+    }
+    qint64 pid = 0;
+
+private:
+    bool blocks_termination() const {
+        bool ok = false;
+        const qulonglong blocked = proc_status_field(pid, "SigBlk").toULongLong(&ok, 16);
+        return ok && (blocked & (1ULL << (SIGTERM - 1)));
+    }
+    void start(const QString &name, bool orphan) {
+        if (orphan) {
+            QVERIFY(QProcess::startDetached(_dir.filePath(name), {"60"}, QString(), &pid));
+        } else {
+            _process.start(_dir.filePath(name), {"60"});
+            QVERIFY(_process.waitForStarted());
+            pid = _process.processId();
+        }
+    }
+
+    QTemporaryDir _dir;
+    QProcess _process;
+};
+
+void write_file(const QString &path, const QByteArray &text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The fake analyser under the real one's name, which the step looks for.
+BaseAudioCapture::Options options_for(const FakeCava &fake) {
+    const QString program = fake.path("bin/cava");
+    if (!QFile::exists(program)) {
+        QDir().mkpath(fake.path("bin"));
+        QFile::link(FakeCava::program(), program);
+    }
+    BaseAudioCapture::Options options;
+    options.program = program;
+    options.raw_target = fake.path("cava.fifo");
+    options.pid_file = fake.path("cava.pid");
+    return options;
 }
 
 } // namespace
@@ -25,73 +109,105 @@ bool running(qint64 pid) {
 class TestLeftoverProcess : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void construction_ends_a_leftover_analyser_data();
-    void construction_ends_a_leftover_analyser();
+    void first_start_ends_a_leftover_analyser_data();
+    void first_start_ends_a_leftover_analyser();
+    void later_starts_leave_it();
 };
 
-void TestLeftoverProcess::construction_ends_a_leftover_analyser_data() {
+void TestLeftoverProcess::first_start_ends_a_leftover_analyser_data() {
     QTest::addColumn<QString>("name");     // the running process's name
     QTest::addColumn<QString>("pid_text"); // pid file content; %1 is its id
+    QTest::addColumn<QString>("kind");     // what the pid file is
     QTest::addColumn<bool>("orphan");      // false: a child of this very program
     QTest::addColumn<bool>("terminated");
     QTest::newRow("an analyser") << "cava"
-                                 << "%1" << true << true;
+                                 << "%1"
+                                 << "file" << true << true;
     QTest::newRow("white space around the id") << "cava"
                                                << "  %1\n"
-                                               << true << true;
+                                               << "file" << true << true;
     QTest::newRow("another program under that id") << "cavalier"
-                                                   << "%1" << true << false;
+                                                   << "%1"
+                                                   << "file" << true << false;
     QTest::newRow("not a number") << "cava"
-                                  << "%1x" << true << false;
+                                  << "%1x"
+                                  << "file" << true << false;
     QTest::newRow("an id with no process") << "cava"
-                                           << "999999999" << true << false;
+                                           << "999999999"
+                                           << "file" << true << false;
     // A second start of the app must leave the running instance's analyser.
     QTest::newRow("run by a running copy of the program") << "cava"
-                                                          << "%1" << false << false;
+                                                          << "%1"
+                                                          << "file" << false << false;
+    // Another account could otherwise name any process of this user.
+    QTest::newRow("a link to a file naming it") << "cava"
+                                                << "%1"
+                                                << "link" << true << false;
+    QTest::newRow("a file of another user") << "cava"
+                                            << "%1"
+                                            << "foreign" << true << false;
+    QTest::newRow("a pipe") << "cava"
+                            << "%1"
+                            << "fifo" << true << false;
 }
 
-void TestLeftoverProcess::construction_ends_a_leftover_analyser() {
+void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     QFETCH(QString, name);
     QFETCH(QString, pid_text);
+    QFETCH(QString, kind);
     QFETCH(bool, orphan);
     QFETCH(bool, terminated);
+    if (kind == "foreign" && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
 
-    // A long sleep that the system knows under `name`.
-    QTemporaryDir dir;
-    const QString sleep = QStandardPaths::findExecutable("sleep");
-    QVERIFY(!sleep.isEmpty());
-    QVERIFY(QFile::link(sleep, dir.filePath(name)));
-    // A leftover has lost its parent; a detached start gives it the same fate.
-    QProcess process;
-    qint64 pid = 0;
-    if (orphan) {
-        QVERIFY(QProcess::startDetached(dir.filePath(name), {"30"}, QString(), &pid));
+    Leftover leftover(name, orphan);
+    FakeCava fake;
+    const QString pid_path = fake.path("cava.pid");
+    const QByteArray text =
+        (pid_text.contains("%1") ? pid_text.arg(leftover.pid) : pid_text).toLatin1();
+    if (kind == "link") {
+        write_file(fake.path("elsewhere"), text);
+        QVERIFY(QFile::link(fake.path("elsewhere"), pid_path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(pid_path).constData(), 0600), 0);
     } else {
-        process.start(dir.filePath(name), {"30"});
-        QVERIFY(process.waitForStarted());
-        pid = process.processId();
+        write_file(pid_path, text);
+        if (kind == "foreign")
+            QCOMPARE(::chown(QFile::encodeName(pid_path).constData(), 65534, 65534), 0);
     }
 
-    QFile pid_file(dir.filePath("cava.pid"));
-    QVERIFY(pid_file.open(QIODevice::WriteOnly));
-    const QString text = pid_text.contains("%1") ? pid_text.arg(pid) : pid_text;
-    pid_file.write(text.toLatin1());
-    pid_file.close();
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    LinuxAudioCapture capture(options_for(fake));
+    QVERIFY(!termination_pending(leftover.pid));
 
-    BaseAudioCapture::Options options;
-    options.pid_file = pid_file.fileName();
-    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+    if (kind != "file")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cava.pid"));
+    QVERIFY(capture.start());
+    // The step comes before anything else of the run.
+    QVERIFY(recorder.wait_for(kind == "file" ? Status::DISABLED : Status::CONNECTING));
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(termination_pending(leftover.pid), terminated);
+    // A file that names it stays where it is; anything else is left alone.
+    QVERIFY(QFileInfo::exists(pid_path) || QFileInfo(pid_path).isSymLink());
+}
 
-    if (terminated) {
-        QTRY_VERIFY_WITH_TIMEOUT(!running(pid), 5000);
-    } else {
-        QTest::qWait(300);
-        QVERIFY(running(pid));
-    }
-    ::kill(pid_t(pid), SIGKILL);
-    process.waitForFinished();
-    // The file stays where it is.
-    QVERIFY(pid_file.exists());
+void TestLeftoverProcess::later_starts_leave_it() {
+    FakeCava fake;
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!capture.is_alive());
+
+    // Something named like the analyser now sits under the recorded id.
+    Leftover leftover("cava", true);
+    write_file(fake.path("cava.pid"), QByteArray::number(leftover.pid));
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED, 2));
+    QTRY_VERIFY(!capture.is_alive());
+    QVERIFY(!termination_pending(leftover.pid));
 }
 
 QTEST_GUILESS_MAIN(TestLeftoverProcess)

@@ -18,8 +18,11 @@ class TestLinuxAudioCapture : public QObject {
 private Q_SLOTS:
     void run_writes_config_pid_file_and_pipe();
     void existing_pipe_is_reused();
+    void files_live_in_the_runtime_folder();
     void foreign_file_at_pipe_path_is_refused_data();
     void foreign_file_at_pipe_path_is_refused();
+    void refused_pid_file_ends_the_child_data();
+    void refused_pid_file_ends_the_child();
     void start_while_running_starts_nothing();
     void stop_waits_for_the_reader_and_kills_the_child();
     void stop_with_nothing_running_returns();
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void pipe_wait_ends_data();
     void pipe_wait_ends();
     void missing_program_leaves_connecting_and_start_retries();
+    void early_end_is_logged_with_its_reason_data();
+    void early_end_is_logged_with_its_reason();
     void stop_and_start_from_two_threads();
     void child_gets_no_other_descriptors();
 
@@ -39,6 +44,22 @@ private:
         // Every frame comes 100 ms after the one before, so none is paced out.
         options.clock = [t = qint64(0)]() mutable { return t += 100; };
         return options;
+    }
+    // Running or not yet reaped.
+    static QList<qint64> children_of_this_process() {
+        QList<qint64> children;
+        const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            bool ok = false;
+            const qint64 pid = entry.toLongLong(&ok);
+            if (!ok)
+                continue;
+            const QByteArray stat = read_file("/proc/" + entry + "/stat");
+            const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1].toLongLong() == ::getpid())
+                children.append(pid);
+        }
+        return children;
     }
     static QByteArray read_file(const QString &path) {
         QFile file(path);
@@ -106,6 +127,25 @@ void TestLinuxAudioCapture::existing_pipe_is_reused() {
     QCOMPARE(after.st_ino, before.st_ino);
 }
 
+void TestLinuxAudioCapture::files_live_in_the_runtime_folder() {
+    // Not the shared /tmp: a pipe or pid file that another account made there
+    // first would stop every capture of this user.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    LinuxAudioCapture capture;
+    QCOMPARE(capture.raw_target, runtime.filePath("cava.fifo"));
+    QCOMPARE(capture.pid_file(), runtime.filePath("cava_process.pid"));
+    QVERIFY(LinuxAudioCapture::config_text().contains(
+        QFile::encodeName("raw_target = " + runtime.filePath("cava.fifo"))));
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+}
+
 void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("plain file") << "file";
@@ -140,12 +180,64 @@ void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused() {
     QTRY_VERIFY(!capture.is_alive());
     QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
     QVERIFY(recorder.frames().isEmpty());
+    // The pipe is checked before the analyser starts: none was told to write
+    // into what was refused.
+    QVERIFY(fake.starts().isEmpty());
+    QVERIFY(!QFile::exists(fake.path("cava.pid")));
+}
 
-    // The child that was started before the pipe step goes with the next stop.
-    const qint64 pid = read_file(fake.path("cava.pid")).toLongLong();
-    QVERIFY(FakeCava::process_exists(pid));
-    capture.stop();
-    QVERIFY(!FakeCava::process_exists(pid));
+void TestLinuxAudioCapture::refused_pid_file_ends_the_child_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file of the user") << "symlink";
+    QTest::newRow("pipe") << "fifo";
+    QTest::newRow("file of another user") << "foreign";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestLinuxAudioCapture::refused_pid_file_ends_the_child() {
+    QFETCH(QString, kind);
+    FakeCava fake;
+    const QString pid_path = fake.path("cava.pid");
+    const QByteArray pid_name = QFile::encodeName(pid_path);
+    const QByteArray precious = "the user's own words";
+    if (kind == "symlink") {
+        QFile target(fake.path("precious.txt"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(precious);
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), pid_path));
+    } else if (kind == "fifo") {
+        // Opened the ordinary way, this would hold the run until a reader came.
+        QCOMPARE(::mkfifo(pid_name.constData(), 0600), 0);
+    } else if (kind == "foreign") {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QFile file(pid_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1");
+        file.close();
+        QCOMPARE(::chown(pid_name.constData(), 65534, 65534), 0);
+    } else {
+        QVERIFY(QDir().mkpath(pid_path));
+    }
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    fake.set_then("hang");
+    LinuxAudioCapture capture(options_for(fake));
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Spectrum capture failed: .*cava.pid"));
+    QVERIFY(capture.start());
+    QTRY_VERIFY(!capture.is_alive());
+    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
+    // Started, then ended with the failed step, not left for the next stop.
+    QCOMPARE(children_of_this_process(), QList<qint64>{});
+
+    if (kind == "symlink") {
+        QCOMPARE(read_file(fake.path("precious.txt")), precious);
+        QVERIFY(QFileInfo(pid_path).isSymLink());
+    } else if (kind == "foreign") {
+        QCOMPARE(read_file(pid_path), QByteArray("1"));
+    }
 }
 
 void TestLinuxAudioCapture::start_while_running_starts_nothing() {
@@ -265,6 +357,42 @@ void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries(
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED));
     QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+}
+
+void TestLinuxAudioCapture::early_end_is_logged_with_its_reason_data() {
+    QTest::addColumn<QByteArray>("before_open");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("before opening its pipe")
+        << QByteArray("exit")
+        << "cava exited with status 3 before opening its pipe; it said: no sound server here";
+    QTest::newRow("while streaming")
+        << QByteArray()
+        << "cava exited with status 3 while streaming; it said: no sound server here";
+}
+
+void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
+    QFETCH(QByteArray, before_open);
+    QFETCH(QString, logged);
+    FakeCava fake;
+    // Under the real name, as the log names the program.
+    QVERIFY(QDir().mkpath(fake.path("bin")));
+    QVERIFY(QFile::link(FakeCava::program(), fake.path("bin/cava")));
+    BaseAudioCapture::Options options = options_for(fake);
+    options.program = fake.path("bin/cava");
+    if (!before_open.isEmpty())
+        fake.set_before_open(before_open.constData());
+    fake.set_frames(FakeCava::uniform_frames({255}));
+    // With the window-title escape the real program prints first.
+    fake.set_say("\x1b]0;cava\x07no sound server\nhere");
+    fake.set_exit_status(3);
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QString("Spectrum capture ended: " + logged).toUtf8().constData());
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!capture.is_alive());
 }
 
 void TestLinuxAudioCapture::stop_and_start_from_two_threads() {

@@ -25,7 +25,7 @@ int peak_band(const QList<int> &bands) {
 }
 
 qint64 pid_from_file() {
-    QFile file(BaseAudioCapture::TEMP_PROCESS_PID_PATH);
+    QFile file(BaseAudioCapture::TEMP_PROCESS_PID_PATH());
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : -1;
 }
 

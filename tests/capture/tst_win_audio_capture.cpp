@@ -34,7 +34,7 @@ void TestWinAudioCapture::default_paths() {
     QCOMPARE(capture.config_path, dir.filePath("tavelorium/cava_config.conf"));
     QVERIFY(QFileInfo(dir.filePath("tavelorium")).isDir());
     QCOMPARE(capture.program(), dir.filePath("app/cava/cava.exe"));
-    QCOMPARE(capture.pid_file(), QDir(QDir::tempPath()).filePath("cava_process.pid"));
+    QCOMPARE(capture.pid_file(), BaseAudioCapture::TEMP_PROCESS_PID_PATH());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("TAVELORIUM_SRC_DIR");
 }

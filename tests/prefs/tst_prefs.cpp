@@ -1,12 +1,16 @@
 #include "prefs/prefs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestPrefs : public QObject {
     Q_OBJECT
@@ -27,7 +31,11 @@ class TestPrefs : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { QFile::remove(path()); }
+    void init() {
+        // remove() on a folder fails; rmdir on anything else does nothing.
+        QFile::remove(path());
+        QDir().rmdir(path());
+    }
 
     void first_start_creates_an_empty_file() {
         Prefs store(path());
@@ -185,6 +193,86 @@ private Q_SLOTS:
         QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 49251);
         QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS),
                  std::optional<QString>(QStringLiteral("vlc socket_port = 1")));
+    }
+
+    void odd_file_is_left_alone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("too large") << "large";
+        QTest::newRow("link to nowhere") << "dangling";
+    }
+    void odd_file_is_left_alone() {
+        QFETCH(QString, kind);
+        const QByteArray name = QFile::encodeName(path());
+        // A large file that is sparse, so it costs nothing to make; it holds
+        // a port that must not be read.
+        const QByteArray large_text = "[TAVELORIUM]\nsocket_port = 5000\n";
+        if (kind == "zero") {
+            QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path()));
+        } else if (kind == "large") {
+            write_file(large_text);
+            QVERIFY(QFile::resize(path(), Prefs::MAX_FILE_SIZE + 1));
+        } else {
+            QCOMPARE(::symlink(QFile::encodeName(_dir.filePath("nowhere")).constData(),
+                               name.constData()),
+                     0);
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Preferences file .*prefs.ini .*defaults"));
+        Prefs store(path());
+        QVERIFY(store.kept_aside());
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 49251);
+
+        // Settings still take effect for this run, but the file is not
+        // written over, nor anything it leads to.
+        QSignalSpy spy(&store, &Prefs::changed);
+        QVERIFY(!store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1")));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(store.get_bool(PrefsKey::SHOW_TRAY));
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QVERIFY(!QFile::exists(_dir.filePath("nowhere")));
+        if (kind == "large") {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(large_text.size()), large_text);
+        }
+    }
+
+    void link_to_a_regular_file_is_read() {
+        // Dotfile managers keep prefs.ini elsewhere and link it in.
+        const QString real = _dir.filePath(QStringLiteral("real.ini"));
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[TAVELORIUM]\nsocket_port = 5000\n");
+        file.close();
+        QVERIFY(QFile::link(real, path()));
+        Prefs store(path());
+        QVERIFY(!store.kept_aside());
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
+        QFile::remove(real);
+    }
+
+    void largest_file_is_read() {
+        QByteArray data = "[TAVELORIUM]\nsocket_port = 5000\n";
+        data.append(QByteArray(Prefs::MAX_FILE_SIZE - data.size(), '#'));
+        write_file(data);
+        Prefs store(path());
+        QVERIFY(!store.kept_aside());
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
     }
 
     void non_ascii_values_survive() {

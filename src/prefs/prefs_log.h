@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// "tavelorium.prefs": warnings by default; QT_LOGGING_RULES="tavelorium.*.info=true" shows the
+// rest.
+Q_DECLARE_LOGGING_CATEGORY(lcPrefs)
