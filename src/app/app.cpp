@@ -124,12 +124,30 @@ MiniPlayerWindow *TaveloriumApp::mini_player() const {
     return mini_player_window;
 }
 
-int TaveloriumApp::run() {
+int TaveloriumApp::run(Start start, bool tray_available) {
+    open_start_windows(start, tray_available);
+    return QApplication::exec();
+}
+
+void TaveloriumApp::open_start_windows(Start start, bool tray_available) {
+    if (start == Start::background) {
+        // Started at login, the phone may look for this desktop any time.
+        socket->connect_socket();
+        if (tray_available) {
+            qCInfo(lcApp) << "started in the background, in the tray";
+            return;
+        }
+        // Nothing could bring a hidden window back: it waits in the taskbar.
+        qCInfo(lcApp) << "started in the background, minimised: no tray";
+        if (!main_window)
+            main_window = new MainWindow(*this);
+        main_window->showMinimized();
+        return;
+    }
     if (prefs().get_bool(PrefsKey::RUN_AS_PLAYER))
         open_mini_player();
     else
         show_main_window();
-    return QApplication::exec();
 }
 
 void TaveloriumApp::quit() {

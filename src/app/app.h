@@ -23,7 +23,15 @@ public:
     TaveloriumApp(int &argc, char **argv);
     ~TaveloriumApp() override;
 
-    int run();
+    enum class Start {
+        normal,     // the mini player or the main window, as the preferences say
+        background, // no window: the tray brings one back; the link searches
+    };
+    // Opens what a start shows, then runs the event loop. `tray_available`:
+    // whether the desktop shows tray icons, without which a background start
+    // shows the main window minimised (the caller shows the tray otherwise).
+    int run(Start start = Start::normal, bool tray_available = true);
+    void open_start_windows(Start start, bool tray_available);
 
     // IGuiApplication
     SocketManager &socket_manager() override { return *socket; }

@@ -52,6 +52,11 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption background(
+        QStringLiteral("background"),
+        QStringLiteral("Starts without a window, in the tray (minimised where there is no "
+                       "tray),\nand searches for the phone."));
+    parser.addOption(background);
     for (const char *name : QT_OPTIONS_WITH_VALUE) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -89,5 +94,6 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         result.output = title + u'\n';
         return result;
     }
+    result.background = parser.isSet(background);
     return result;
 }

@@ -24,4 +24,6 @@ public:
     std::optional<int> exit_status;
     QString output;
     QString error;
+    // --background: start without a window (as at login), the link searching.
+    bool background = false;
 };

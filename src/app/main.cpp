@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -49,5 +50,10 @@ int main(int argc, char **argv) {
     QObject::connect(&guard, &SingleInstance::activateRequested, &guard,
                      [&tavelorium] { tavelorium.activate(); });
 
-    return tavelorium.run();
+    const bool tray_available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (command_line.background)
+        tray.show_for_this_run();
+    return tavelorium.run(command_line.background ? TaveloriumApp::Start::background
+                                                  : TaveloriumApp::Start::normal,
+                          tray_available);
 }

@@ -41,12 +41,20 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store, bool tray_av
 TrayManager::~TrayManager() = default;
 
 void TrayManager::refresh() {
-    const bool show_tray = _prefs.get_bool(PrefsKey::SHOW_TRAY);
+    const bool show_tray = _shown_for_this_run || _prefs.get_bool(PrefsKey::SHOW_TRAY);
     // Without a tray a hidden window could never be shown again.
     const bool hide_on_close =
         show_tray && _tray_available && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
     tray->setVisible(show_tray);
     QApplication::setQuitOnLastWindowClosed(!hide_on_close);
+}
+
+void TrayManager::show_for_this_run() {
+    // Without a tray host the start shows a minimised window instead.
+    if (!_tray_available)
+        return;
+    _shown_for_this_run = true;
+    refresh();
 }
 
 void TrayManager::on_prefs_change(const PrefsOption &option) {

@@ -30,6 +30,10 @@ public:
     // desktop has a tray to bring the window back from.
     void refresh();
     void on_prefs_change(const PrefsOption &option);
+    // A background start: where the desktop has a tray, the icon is shown
+    // (and the last window hides into it as "hide_on_close" says) until exit,
+    // whatever "show_tray" holds; the stored preference is not changed.
+    void show_for_this_run();
 
     IGuiApplication &app;
     // Declared before the icon, which refers to it, so it is destroyed after.
@@ -42,4 +46,5 @@ public:
 private:
     Prefs &_prefs;
     bool _tray_available;
+    bool _shown_for_this_run = false;
 };

@@ -1,12 +1,15 @@
 #include "ui/main_settings_dialog.h"
 
 #include "prefs/prefs.h"
+#include "shell/shell_log.h"
 #include "shell/locale_manager.h"
 #include "shell/theme_manager.h"
 #include "widgets/qt_divider.h"
 #include "widgets/qt_select_option.h"
+#include "widgets/qt_switch.h"
 #include "widgets/qt_switch_option.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSystemTrayIcon>
@@ -24,6 +27,7 @@ MainSettingsDialog::MainSettingsDialog(bool tray_available, QWidget *parent)
     option_theme = add_theme_option();
     option_show_tray = add_bool_option(PrefsKey::SHOW_TRAY);
     option_hide_on_close = add_bool_option(PrefsKey::HIDE_ON_CLOSE);
+    option_autostart = add_autostart_option();
     option_socket_auto_connect = add_bool_option(PrefsKey::AUTO_SOCKET_CONNECT);
     heading_audio_player = add_heading();
     option_show_player = add_bool_option(PrefsKey::SHOW_PLAYER);
@@ -77,6 +81,26 @@ void MainSettingsDialog::on_theme_index_change(int index) {
     theme_manager().trigger();
 }
 
+QtSwitchOption *MainSettingsDialog::add_autostart_option() {
+    auto *option = new QtSwitchOption(QString(), _autostart->is_enabled());
+    connect(option->switch_, &QCheckBox::stateChanged, this,
+            [this](int state) { on_autostart_changed(state == Qt::Checked); });
+    layout->addWidget(option);
+    layout->addWidget(new QtDivider);
+    return option;
+}
+
+void MainSettingsDialog::on_autostart_changed(bool on) {
+    if (_reverting_autostart || _autostart->set_enabled(on))
+        return;
+    // The switch shows what the desktop will do at the next login (its knob
+    // moves back too, so its signals stay on).
+    qCWarning(lcShell) << "start at login could not be" << (on ? "turned on" : "turned off");
+    _reverting_autostart = true;
+    option_autostart->switch_->setChecked(_autostart->is_enabled());
+    _reverting_autostart = false;
+}
+
 void MainSettingsDialog::retranslateUi() {
     heading_system->setText(tr("System"));
     option_lang->title->setText(tr("Language"));
@@ -87,6 +111,7 @@ void MainSettingsDialog::retranslateUi() {
                 tr("This desktop shows no tray icons") + QStringLiteral("</span>");
     option_show_tray->title->setText(tray);
     option_hide_on_close->title->setText(tr("Minimize window to tray when clicking \"Close\""));
+    option_autostart->title->setText(tr("Start at login"));
     option_socket_auto_connect->title->setText(tr("Automatically search for Android device"));
     heading_audio_player->setText(tr("Audio Player"));
     option_show_player->title->setText(tr("Show player in main window"));

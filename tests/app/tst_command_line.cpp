@@ -4,6 +4,8 @@
 #include "app/command_line.h"
 #include "shell_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,8 @@ private Q_SLOTS:
         QTest::newRow("an argument it does not take")
             << QStringList{"song.mp3"} << OptStatus(2) << ""
             << "Unexpected argument 'song.mp3'";
+        QTest::newRow("background") << QStringList{"--background"} << OptStatus{} << ""
+                                    << "";
         QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-style=fusion",
                                                           "--reverse", "-session",  "1234_5"}
                                            << OptStatus{} << ""
@@ -61,6 +65,7 @@ private Q_SLOTS:
         const CommandLine line =
             CommandLine::parse(QStringList{"/usr/bin/tavelorium-connect"} + arguments);
         QCOMPARE(line.exit_status, exit_status);
+        QCOMPARE(line.background, arguments.contains(QStringLiteral("--background")));
         if (output.isEmpty())
             QCOMPARE(line.output, QString());
         else
@@ -74,6 +79,7 @@ private Q_SLOTS:
     void help_lists_the_program_options_only() {
         const QString text = CommandLine::parse({"tavelorium-connect", "--help"}).output;
         QVERIFY(text.contains("--version"));
+        QVERIFY(text.contains("--background"));
         QVERIFY2(!text.contains("platform"), qPrintable(text));
         QVERIFY2(!text.contains("<executable_name>"), qPrintable(text));
     }
@@ -121,6 +127,38 @@ private Q_SLOTS:
         // No preferences file, no runtime folder: nothing was created.
         QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{});
+    }
+
+    // As the login starts it: the offscreen platform has no tray, so the main
+    // window waits minimised, and the link searches (here on loopback only).
+    void program_starts_in_the_background() {
+        QTemporaryDir home;
+        QDir().mkpath(home.filePath("run"));
+        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        env.insert("QT_LOGGING_RULES", "tavelorium.*.info=true");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(shell::app_binary(), {"--background"});
+        QString out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromLocal8Bit(program.readAll()),
+                                  out.contains("started in the background, minimised: no tray") &&
+                                      out.contains("tavelorium.link: status 1")),
+                                 30000);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        // The tray's preference is left as it was.
+        QFile stored(home.filePath("config/tavelorium/prefs.ini"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QVERIFY(!stored.readAll().contains("show_tray"));
     }
 };
 

@@ -3,10 +3,13 @@
 #include "app/app.h"
 #include "shell_support.h"
 #include "app/tray_manager.h"
+#include "ui/main_window.h"
+#include "ui/mini_player_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +149,47 @@ private Q_SLOTS:
         QCOMPARE(tray.action_mini_player->text(), QStringLiteral("Mini Player Mode"));
         QCOMPARE(tray.action_exit->text(), QStringLiteral("Exit"));
         QVERIFY(!tray.tray->icon().isNull());
+    }
+
+    // Started at login: no window where the tray can bring one back, else the
+    // main window minimised; the link searches; "show_tray" stays as stored.
+    void background_start_data() {
+        QTest::addColumn<bool>("tray_host");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray host") << false;
+    }
+    void background_start() {
+        QFETCH(bool, tray_host);
+        Prefs store(_stores.filePath(QString::fromLatin1(QTest::currentDataTag()) + "-bg.ini"));
+        TrayManager tray(*_tavelorium, store, tray_host);
+        QSignalSpy link(_tavelorium->socket.get(), &SocketManager::status_signal);
+        tray.show_for_this_run();
+        _tavelorium->open_start_windows(TaveloriumApp::Start::background, tray_host);
+
+        QVERIFY(!link.isEmpty());
+        QCOMPARE(link.first().first().value<SocketManager::Status>(),
+                 SocketManager::BROADCAST_CONNECTED);
+        _tavelorium->socket->stop();
+        QCOMPARE(store.get_raw(PrefsKey::SHOW_TRAY), std::nullopt);
+        QVERIFY(!_tavelorium->mini_player_window);
+        QStringList visible;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                visible << QString::fromLatin1(w->metaObject()->className());
+        }
+        if (tray_host) {
+            QVERIFY(tray.tray->isVisible());
+            QCOMPARE(visible, QStringList{});
+            // Closing a window shown later hides it into the tray, as stored.
+            QVERIFY(QApplication::quitOnLastWindowClosed());
+            store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
+            QVERIFY(!QApplication::quitOnLastWindowClosed());
+        } else {
+            QVERIFY(!tray.tray->isVisible());
+            QCOMPARE(visible, QStringList{QStringLiteral("MainWindow")});
+            QVERIFY(_tavelorium->main_window->isMinimized());
+            _tavelorium->main_window->hide();
+        }
     }
 
     void exit_entry_ends_the_event_loop() {

@@ -16,7 +16,11 @@
 #include "widgets/qt_switch_option.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -91,6 +95,95 @@ private Q_SLOTS:
         QVERIFY(!dialog.option_hide_on_close->isEnabled());
         QVERIFY(dialog.option_show_tray->title->text().contains(
             QStringLiteral("This desktop shows no tray icons")));
+    }
+
+    // The autostart entry is the switch's state: on writes it, off removes it,
+    // and a dialog shows what the desktop will do at the next login.
+    void start_at_login_data() {
+        QTest::addColumn<QString>("appimage");
+        QTest::addColumn<QString>("exec");
+        const QString program = QCoreApplication::applicationFilePath();
+        QTest::newRow("the program") << QString() << "\"" + program + "\" --background";
+        // Quoted for the Exec rules, then '\\' and '%' escaped for the file's.
+        QTest::newRow("an AppImage with odd characters")
+            << "/opt/My $App \"100%\".AppImage"
+            << "\"/opt/My \\\\$App \\\\\"100%%\\\\\".AppImage\" --background";
+    }
+    void start_at_login() {
+        QFETCH(QString, appimage);
+        QFETCH(QString, exec);
+        if (!appimage.isEmpty())
+            qputenv("APPIMAGE", appimage.toUtf8());
+        const auto unset = qScopeGuard([] { qunsetenv("APPIMAGE"); });
+        const QString entry = QDir(_fixture->config_dir())
+                                  .filePath(QStringLiteral("autostart/" TAV_DESKTOP_ID ".desktop"));
+        QVERIFY(!QFile::exists(entry));
+        QSignalSpy stored(&prefs(), &Prefs::changed);
+        {
+            MainSettingsDialog dialog(true, nullptr);
+            QVERIFY(!dialog.option_autostart->is_checked());
+            QCOMPARE(dialog.option_autostart->title->text(), QStringLiteral("Start at login"));
+            dialog.option_autostart->switch_->setChecked(true);
+            QFile file(entry);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            QCOMPARE(lines.first(), QStringLiteral("[Desktop Entry]"));
+            QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+            QVERIFY(lines.contains(QStringLiteral("Name=Tavelorium Connect")));
+            const QStringList execs = lines.filter(QRegularExpression(QStringLiteral("^Exec=")));
+            QCOMPARE(execs, QStringList{QStringLiteral("Exec=") + exec});
+        }
+        {
+            MainSettingsDialog dialog(true, nullptr);
+            QVERIFY(dialog.option_autostart->is_checked());
+            dialog.option_autostart->switch_->setChecked(false);
+            QVERIFY(!QFile::exists(entry));
+        }
+        // Not a preference: the file alone holds it.
+        QCOMPARE(stored.count(), 0);
+    }
+
+    void start_at_login_reads_the_entry_as_the_desktop_does_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("an entry") << QByteArray("[Desktop Entry]\nType=Application\n") << true;
+        QTest::newRow("hidden") << QByteArray("[Desktop Entry]\nHidden=true\n") << false;
+        QTest::newRow("turned off in GNOME")
+            << QByteArray("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n") << false;
+    }
+    void start_at_login_reads_the_entry_as_the_desktop_does() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, on);
+        const QDir autostart(QDir(_fixture->config_dir()).filePath(QStringLiteral("autostart")));
+        QVERIFY(autostart.mkpath(QStringLiteral(".")));
+        QFile file(autostart.filePath(QStringLiteral(TAV_DESKTOP_ID ".desktop")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        MainSettingsDialog dialog(true, nullptr);
+        QCOMPARE(dialog.option_autostart->is_checked(), on);
+        // Turned on here, it is written anew; off, it is gone.
+        dialog.option_autostart->switch_->setChecked(true);
+        dialog.option_autostart->switch_->setChecked(false);
+        QVERIFY(!file.exists());
+    }
+
+    // Where the entry cannot be written the switch goes back to off.
+    void start_at_login_that_cannot_be_written() {
+        const QString autostart =
+            QDir(_fixture->config_dir()).filePath(QStringLiteral("autostart"));
+        QDir(autostart).removeRecursively();
+        QFile blocker(autostart);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        const auto cleanup = qScopeGuard([&] { QFile::remove(autostart); });
+        MainSettingsDialog dialog(true, nullptr);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot create")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not be turned on")));
+        dialog.option_autostart->switch_->setChecked(true);
+        QVERIFY(!dialog.option_autostart->is_checked());
+        QVERIFY(QFileInfo(autostart).isFile());
     }
 
     void language_change_retranslates_the_open_dialog() {
