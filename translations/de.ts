@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>App standardmäßig im Mini-Player-Modus starten</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

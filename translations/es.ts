@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>Iniciar la app en modo minirreproductor de forma predeterminada</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Iniciar al iniciar sesión</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

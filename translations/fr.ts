@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>Lancer l’app en mode mini-lecteur par défaut</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Lancer à l’ouverture de session</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

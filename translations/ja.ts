@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>既定でミニプレーヤーモードで起動</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

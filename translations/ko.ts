@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>기본적으로 미니 플레이어 모드로 앱 실행</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>로그인 시 시작</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

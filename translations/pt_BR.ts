@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>Iniciar o app no modo miniplayer por padrão</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Iniciar ao fazer login</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

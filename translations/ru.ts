@@ -88,6 +88,10 @@
         <source>Run app in mini player mode by default</source>
         <translation>Запускать приложение в режиме мини-плеера</translation>
     </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Запускать при входе в систему</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
