@@ -221,7 +221,11 @@ void PhoneSim::_on_ready_read() {
             continue;
         const QByteArray data = received.data();
         const QHostAddress from(received.senderAddress().toIPv4Address());
-        const QString to = destination_kind(received.destinationAddress());
+        // Only a hello's destination is told (and listing interfaces per
+        // spectrum frame would cost the benchmarks).
+        const QString to = datagram::read_u16(data, 0) == SocketManager::CONNECT_FROM_PC
+                               ? destination_kind(received.destinationAddress())
+                               : QStringLiteral("unicast");
         const bool broadcast = to != QLatin1String("unicast");
         _print_datagram(data, from, quint16(received.senderPort()), to);
 
