@@ -1,3 +1,4 @@
+#include "media_events.h"
 #include "media/core/base_audio_controller.h"
 #include "fake_media_player.h"
 #include "prefs/prefs.h"
@@ -6,26 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using media_events::meta_text;
+using media_events::source_text;
+
 namespace {
 
 using Mode = BaseAudioController::Mode;
-
-// "ADDED a*!" : action, name, * when active, ! when blocked.
-QString source_text(const AudioSource &s, AudioSource::Action action) {
-    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
-    return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "") +
-           (s.disallowed ? "!" : "");
-}
-
-// "meta a playing" / "meta a paused" / "meta a" / "meta none"
-QString meta_text(const OptionalAudioMeta &m) {
-    if (!m)
-        return QStringLiteral("meta none");
-    QString out = QStringLiteral("meta ") + m->song.value_or(QStringLiteral("?"));
-    if (m->playing)
-        out += *m->playing ? QStringLiteral(" playing") : QStringLiteral(" paused");
-    return out;
-}
 
 // A controller on a private preferences file, with every signal written to a
 // log in emission order.

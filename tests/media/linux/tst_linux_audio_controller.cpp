@@ -1,3 +1,4 @@
+#include "media_events.h"
 #include "media/audio_controller.h"
 #include "mpv_tools.h"
 #include "prefs/prefs.h"
@@ -13,25 +14,10 @@
 
 using namespace mpv_tools;
 
+using media_events::meta_text;
+using media_events::source_text;
+
 namespace {
-
-// "meta Alpha playing cover.png" / "meta none"
-QString meta_text(const OptionalAudioMeta &m) {
-    if (!m)
-        return QStringLiteral("meta none");
-    QString out = QStringLiteral("meta ") + m->song.value_or(QStringLiteral("?"));
-    if (m->playing)
-        out += *m->playing ? QStringLiteral(" playing") : QStringLiteral(" paused");
-    if (has_text(m->cover_file))
-        out += u' ' + QFileInfo(*m->cover_file).fileName();
-    return out;
-}
-
-QString source_text(const AudioSource &s, AudioSource::Action action) {
-    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
-    return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "") +
-           (s.disallowed ? "!" : "");
-}
 
 // The instance names libplayerctl's manager lists, in its order.
 QStringList manager_player_names() {
@@ -64,7 +50,7 @@ class TestLinuxAudioController : public QObject {
         connect(_ctl.get(), &BaseAudioController::source_changed, this,
                 [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
         connect(_ctl.get(), &BaseAudioController::meta_changed, this,
-                [this](const OptionalAudioMeta &m) { _log << meta_text(m); });
+                [this](const OptionalAudioMeta &m) { _log << meta_text(m, true); });
         // Where the players' own events are sent from: not the GUI thread.
         connect(
             _ctl.get(), &BaseAudioController::meta_changed, this,

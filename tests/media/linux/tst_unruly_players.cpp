@@ -1,3 +1,4 @@
+#include "media_events.h"
 #include "media/audio_controller.h"
 #include "fake_player.h"
 #include "prefs/prefs.h"
@@ -9,21 +10,10 @@
 #include <mutex>
 #include <thread>
 
+using media_events::meta_text;
+using media_events::source_text;
+
 namespace {
-
-QString meta_text(const OptionalAudioMeta &m) {
-    if (!m)
-        return QStringLiteral("meta none");
-    QString out = QStringLiteral("meta ") + m->song.value_or(QStringLiteral("?"));
-    if (m->playing)
-        out += *m->playing ? QStringLiteral(" playing") : QStringLiteral(" paused");
-    return out;
-}
-
-QString source_text(const AudioSource &s, AudioSource::Action action) {
-    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
-    return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "");
-}
 
 // The media category's warnings, from whichever thread logs them.
 std::mutex g_warnings_mutex;
