@@ -64,13 +64,17 @@ void TestPlayerThread::stop_drops_queued_work_and_runs_the_last_there() {
     std::unique_lock held(gate);
     std::atomic<int> ran{0};
     std::atomic<bool> last_on_thread{false};
+    std::atomic<bool> first_started{false};
     // The first piece waits until the test lets it go; the rest queue behind.
     thread.post([&] {
+        first_started = true;
         std::lock_guard wait(gate);
         ++ran;
     });
     for (int i = 0; i < 10; ++i)
         thread.post([&] { ++ran; });
+    // Work already running is not dropped; only what waits in the queue is.
+    QTRY_VERIFY(first_started);
     std::jthread stopper([&] { thread.stop([&] { last_on_thread = thread.is_current(); }); });
     // Once stop() has begun, nothing more is taken.
     QTRY_VERIFY(!thread.post([&] { ++ran; }));
