@@ -74,20 +74,29 @@ void CoverLoader::_run() {
             job = std::move(*_pending);
             _pending.reset();
         }
-        const QImage image = read_image(job.path, job.data, _max_side);
-        // Delivered through the event loop; a loader destroyed meanwhile
-        // takes the queued call with it.
-        QMetaObject::invokeMethod(
-            this, [this, request = job.request, image] { _deliver(request, image); },
-            Qt::QueuedConnection);
+        QImage image = read_image(job.path, job.data, _max_side);
+        {
+            // Handed over under the mutex rather than inside the queued call,
+            // so the GUI thread's read is ordered after this write in a way
+            // every tool can see. Only the newest result matters.
+            std::lock_guard lock(_mutex);
+            _done = Done{job.request, std::move(image)};
+        }
+        // A loader destroyed meanwhile takes the queued call with it.
+        QMetaObject::invokeMethod(this, "_deliver", Qt::QueuedConnection);
     }
 }
 
-void CoverLoader::_deliver(std::uint64_t request, const QImage &image) {
-    if (request != _newest)
+void CoverLoader::_deliver() {
+    std::optional<Done> done;
+    {
+        std::lock_guard lock(_mutex);
+        done.swap(_done);
+    }
+    if (!done || done->request != _newest)
         return;
     _busy = false;
-    Q_EMIT loaded(request, image);
+    Q_EMIT loaded(done->request, done->image);
 }
 
 QImage CoverLoader::read_image(const QString &path, const QByteArray &data, int max_side) {

@@ -49,9 +49,14 @@ private:
         QByteArray data;
     };
 
+    struct Done {
+        std::uint64_t request = 0;
+        QImage image;
+    };
+
     std::uint64_t _queue(Job job);
     void _run();
-    void _deliver(std::uint64_t request, const QImage &image);
+    Q_INVOKABLE void _deliver();
 
     const int _max_side;
     // GUI thread: the newest request number and whether it is still out.
@@ -61,6 +66,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::optional<Job> _pending; // guarded by _mutex
+    std::optional<Done> _done;   // guarded by _mutex
     bool _stopping = false;      // guarded by _mutex
     std::thread _worker;
 };
