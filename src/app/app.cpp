@@ -124,8 +124,10 @@ MiniPlayerWindow *TaveloriumApp::mini_player() const {
     return mini_player_window;
 }
 
-int TaveloriumApp::run(Start start, bool tray_available) {
+int TaveloriumApp::run(Start start, bool tray_available, const std::function<void()> &then) {
     open_start_windows(start, tray_available);
+    if (then)
+        then();
     return QApplication::exec();
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class ExitSignals;
@@ -27,10 +28,12 @@ public:
         normal,     // the mini player or the main window, as the preferences say
         background, // no window: the tray brings one back; the link searches
     };
-    // Opens what a start shows, then runs the event loop. `tray_available`:
-    // whether the desktop shows tray icons, without which a background start
-    // shows the main window minimised (the caller shows the tray otherwise).
-    int run(Start start = Start::normal, bool tray_available = true);
+    // Opens what a start shows, calls `then`, and runs the event loop.
+    // `tray_available`: whether the desktop shows tray icons, without which a
+    // background start shows the main window minimised (the caller shows the
+    // tray otherwise).
+    int run(Start start = Start::normal, bool tray_available = true,
+            const std::function<void()> &then = {});
     void open_start_windows(Start start, bool tray_available);
 
     // IGuiApplication

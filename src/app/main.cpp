@@ -5,6 +5,7 @@
 #include "shell/locale_manager.h"
 #include "app/app_log.h"
 #include "prefs/prefs.h"
+#include "player/default_cover.h"
 #include "shell/resources.h"
 #include "app/single_instance.h"
 #include "shell/theme_manager.h"
@@ -15,6 +16,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char **argv) {
     // Before anything exists: --help must not need a display, and a typo
@@ -35,6 +37,10 @@ int main(int argc, char **argv) {
     register_resources();
 
     TaveloriumApp tavelorium(argc, argv);
+    // Decoded beside the rest of the start, ready when the player appears.
+    if (!command_line.background &&
+        (prefs().get_bool(PrefsKey::SHOW_PLAYER) || prefs().get_bool(PrefsKey::RUN_AS_PLAYER)))
+        default_cover::preload();
     qCInfo(lcApp).noquote() << "assets" << ASSETS_DIR();
 
     // A second start only asks the running instance to come forward. Returning
@@ -46,14 +52,18 @@ int main(int argc, char **argv) {
     QFontDatabase::addApplicationFont(
         QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
     locale_manager().load_lang();
-    TrayManager tray(tavelorium);
     QObject::connect(&guard, &SingleInstance::activateRequested, &guard,
                      [&tavelorium] { tavelorium.activate(); });
 
-    const bool tray_available = QSystemTrayIcon::isSystemTrayAvailable();
-    if (command_line.background)
-        tray.show_for_this_run();
-    return tavelorium.run(command_line.background ? TaveloriumApp::Start::background
-                                                  : TaveloriumApp::Start::normal,
-                          tray_available);
+    // On a normal start the tray icon is built once the window is up:
+    // registering it with the desktop's tray host is a round trip the window
+    // need not wait for.
+    std::optional<TrayManager> tray;
+    const auto make_tray = [&tray, &tavelorium] { tray.emplace(tavelorium); };
+    if (!command_line.background)
+        return tavelorium.run(TaveloriumApp::Start::normal, true, make_tray);
+    make_tray();
+    tray->show_for_this_run();
+    return tavelorium.run(TaveloriumApp::Start::background,
+                          QSystemTrayIcon::isSystemTrayAvailable());
 }

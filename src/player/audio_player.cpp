@@ -3,6 +3,7 @@
 #include "media/core/audio_command.h"
 #include "media/core/base_audio_controller.h"
 #include "player/cover_loader.h"
+#include "player/default_cover.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "widgets/effects.h"
@@ -11,7 +12,6 @@
 #include "widgets/qt_overlay.h"
 #include "widgets/qt_spinner_dots.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -124,9 +124,9 @@ void AudioPlayer::reset_cover() {
     _supersede_cover_work();
     _current_cover_uri.reset();
     if (!_default_cover) {
-        QPixmap image(QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/cover.png")));
+        const QImage image = default_cover::image();
         if (!image.isNull())
-            _default_cover = image;
+            _default_cover = QPixmap::fromImage(image);
     }
     set_cover_pixmap(_default_cover.value_or(QPixmap()),
                      _default_cover ? std::optional<QString>(QStringLiteral("contain"))
