@@ -6,6 +6,7 @@ server and a phone-sim on the phone host.
 import argparse
 import os
 import signal
+import socket
 import statistics
 import subprocess
 import tempfile
@@ -69,6 +70,20 @@ def idle(pid, seconds):
     return (cpu1 - cpu0) / seconds * 1000.0, (sw1 - sw0) / seconds
 
 
+def wait_for_x_server(display, seconds=20):
+    """Until the server takes connections: its socket file appears before that."""
+    path = f"/tmp/.X11-unix/X{display.lstrip(':')}"
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            try:
+                s.connect(path)
+                return
+            except OSError:
+                time.sleep(0.05)
+    raise RuntimeError(f"no X server on {display}")
+
+
 def config_dir(auto_connect):
     home = tempfile.mkdtemp(prefix="tav-bench-config.")
     os.makedirs(f"{home}/tavelorium")
@@ -117,10 +132,7 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env["DISPLAY"] = display
     env["QT_QPA_PLATFORM"] = "xcb"
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X93"):
-            break
-        time.sleep(0.1)
+    wait_for_x_server(display)
 
     runtime = f"{work}/run"
     os.makedirs(runtime, mode=0o700)

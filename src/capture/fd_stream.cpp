@@ -1,6 +1,7 @@
 #include "capture/fd_stream.h"
 
 #include <cerrno>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -33,6 +34,11 @@ qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool
         const ssize_t n = ::read(_fd, data + done, size_t(size - done));
         if (n > 0) {
             done += n;
+            // cava writes a frame a byte at a time: waking for every byte
+            // cost about a thousand wake-ups a second while idle. The rest
+            // of a frame follows within a fraction of a millisecond.
+            if (done < size)
+                std::this_thread::sleep_for(PARTIAL_WAIT);
         } else if (n == 0) {
             return done; // every writer has gone
         } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
