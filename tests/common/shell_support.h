@@ -1,14 +1,20 @@
 #pragma once
 
 // Shared helpers of the shell tests: a private configuration folder for the
-// process-wide preferences, and paths into the build tree.
+// process-wide preferences, stores of their own, the platform's palette, and
+// paths into the build tree.
 
 #include "prefs/prefs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 namespace shell {
 
@@ -35,6 +41,38 @@ inline void use_private_config(const QTemporaryDir &dir) {
     QVERIFY(dir.isValid());
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     QCOMPARE(prefs().path(), QDir(dir.path()).filePath(QStringLiteral("tavelorium/prefs.ini")));
+}
+
+// Fresh stores in a folder of their own, each with at most one key set.
+class Stores {
+public:
+    std::unique_ptr<Prefs> make(PrefsKey key, const std::optional<QString> &value) {
+        auto store = std::make_unique<Prefs>(_dir.filePath(QString::number(++_count) + ".ini"));
+        if (value)
+            store->set(key, *value);
+        return store;
+    }
+
+private:
+    QTemporaryDir _dir;
+    int _count = 0;
+};
+
+// A platform theme's palette for a light or a dark desktop.
+inline QPalette platform_palette(bool dark) {
+    QPalette palette;
+    const QColor window = dark ? QColor(30, 30, 34) : QColor(240, 240, 244);
+    const QColor text = dark ? QColor(235, 235, 240) : QColor(20, 20, 24);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Text, text);
+    return palette;
+}
+
+// What a platform theme does when the desktop switches between light and dark.
+inline void switch_platform_palette(bool dark) {
+    QApplication::setPalette(platform_palette(dark));
 }
 
 } // namespace shell
