@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "prefs/definitions.h"
 #include "shell/icon_manager.h"
-#include "shell/style_sheet.h"
 #include "shell_support.h"
 #include "shell/theme_manager.h"
 #include "ui/main_window.h"
@@ -28,11 +27,6 @@ QString read_style(const QString &name) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
-}
-
-QString expected_sheet(bool dark) {
-    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
-        .value_or(QString());
 }
 
 } // namespace
@@ -59,19 +53,19 @@ private Q_SLOTS:
     void cleanupTestCase() { _tavelorium.reset(); }
 
     void applied_at_construction() {
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
     }
 
     void follows_each_decision() {
         prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(true));
         QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
 
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
 
         // With "system" the platform decides: the palette here is light.
@@ -80,7 +74,7 @@ private Q_SLOTS:
         dark.setColor(QPalette::Window, QColor(20, 20, 20));
         dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
         QApplication::setPalette(dark);
-        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(true));
         QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
     }
 
@@ -88,7 +82,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
         theme_manager().trigger();
         const QString before = qApp->styleSheet();
-        QCOMPARE(before, expected_sheet(true));
+        QCOMPARE(before, shell::app_style_sheet(true));
 
         // An assets folder without the light sheet.
         QTemporaryDir src;
@@ -109,7 +103,7 @@ private Q_SLOTS:
 
         qputenv("TAVELORIUM_SRC_DIR", old_src);
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
     }
 
     void activate_without_main_window_does_nothing() {

@@ -1,10 +1,12 @@
 #pragma once
 
 // Shared helpers of the shell tests: a private configuration folder for the
-// process-wide preferences, stores of their own, the platform's palette, and
-// paths into the build tree.
+// process-wide preferences, stores of their own, the platform's palette, the
+// application's style sheet and paths into the build tree.
 
+#include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/style_sheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,13 @@ inline void use_private_config(const QTemporaryDir &dir) {
     QVERIFY(dir.isValid());
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     QCOMPARE(prefs().path(), QDir(dir.path()).filePath(QStringLiteral("tavelorium/prefs.ini")));
+}
+
+// The application's style sheet for the dark or the light look, composed
+// from the build's assets; empty when a sheet is missing.
+inline QString app_style_sheet(bool dark) {
+    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
+        .value_or(QString());
 }
 
 // Fresh stores in a folder of their own, each with at most one key set.

@@ -3,7 +3,7 @@
 // How they look on the real windows is checked with those windows.
 
 #include "prefs/definitions.h"
-#include "shell/style_sheet.h"
+#include "shell_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +19,6 @@ QString read_asset(const QString &relative) {
     return QString::fromUtf8(file.readAll());
 }
 
-QString sheet(bool dark) {
-    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
-        .value_or(QString());
-}
-
 } // namespace
 
 class TestStylesheets : public QObject {
@@ -31,8 +26,8 @@ class TestStylesheets : public QObject {
 
 private Q_SLOTS:
     void both_looks_compose() {
-        QVERIFY(!sheet(true).isEmpty());
-        QVERIFY(!sheet(false).isEmpty());
+        QVERIFY(!shell::app_style_sheet(true).isEmpty());
+        QVERIFY(!shell::app_style_sheet(false).isEmpty());
     }
 
     void styles_every_name_data() {

@@ -10,7 +10,6 @@
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
-#include "shell/style_sheet.h"
 #include "shell_support.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_window.h"
@@ -450,9 +449,8 @@ private Q_SLOTS:
     // build/shots for a person to look at.
     void looks() {
         QFETCH(bool, dark);
-        const std::optional<QString> sheet =
-            compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark);
-        QVERIFY(sheet);
+        const QString sheet = shell::app_style_sheet(dark);
+        QVERIFY(!sheet.isEmpty());
         const QRegularExpression style_warning(QStringLiteral("style|parse"),
                                                QRegularExpression::CaseInsensitiveOption);
         QTest::failOnWarning(style_warning);
@@ -462,7 +460,7 @@ private Q_SLOTS:
         QApplication::setStyle(QStringLiteral("fusion"));
         QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
         icon_manager().set_dark_theme(dark);
-        qApp->setStyleSheet(*sheet);
+        qApp->setStyleSheet(sheet);
         const auto plain = qScopeGuard([style_before] {
             qApp->setStyleSheet(QString());
             QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, false);
