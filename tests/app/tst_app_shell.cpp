@@ -3,6 +3,7 @@
 // missing), and bringing the main window forward for a second start.
 
 #include "app/app.h"
+#include "app_support.h"
 #include "prefs/definitions.h"
 #include "shell/icon_manager.h"
 #include "shell_support.h"
@@ -44,10 +45,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
         QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
-        static int argc = 1;
-        static char name[] = "tst_app_shell";
-        static char *argv[] = {name, nullptr};
-        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+        _tavelorium = apptest::make_app();
     }
 
     void cleanupTestCase() { _tavelorium.reset(); }

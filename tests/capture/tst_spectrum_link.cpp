@@ -3,6 +3,7 @@
 // playing a 1 kHz tone into a null sink. Runs on the lab's app host with a
 // private /tmp (tests/capture/on-app-host) under its own session bus.
 #include "app/app.h"
+#include "app_support.h"
 #include "lab.h"
 #include "pulse_fixture.h"
 #include "qprocess_under_tsan.h"
@@ -75,19 +76,16 @@ void TestSpectrumLink::initTestCase() {
 void TestSpectrumLink::disconnecting_kills_the_analyser() {
     lab::Process phone;
     QVERIFY(lab::start_phone(phone));
-    int argc = 1;
-    char name[] = "tavelorium-connect";
-    char *argv[] = {name, nullptr};
-    TaveloriumApp tavelorium(argc, argv);
+    const auto tavelorium = apptest::make_app();
 
     QVERIFY(!phone.wait_for("^PAIRED", 1, 10000).isEmpty());
     QVERIFY(!phone.wait_for("VISUALIZER len=130", 1, 10000).isEmpty());
-    QVERIFY(tavelorium.audio_capture->is_alive());
+    QVERIFY(tavelorium->audio_capture->is_alive());
     const qint64 cava = pid_from_file();
     QVERIFY(process_exists(cava));
 
-    tavelorium.socket->stop();
-    QTRY_VERIFY(!tavelorium.audio_capture->is_alive());
+    tavelorium->socket->stop();
+    QTRY_VERIFY(!tavelorium->audio_capture->is_alive());
     QVERIFY(!process_exists(cava));
 }
 
