@@ -11,16 +11,15 @@ between spectrum frames while a cover is on the wire and while none is.
 """
 import argparse
 import os
-import queue
 import re
-import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+import lab  # noqa: E402
 
 SIZES = {"100k": 100_000, "1m": 1_000_000}
 CHUNK = 1400
@@ -44,79 +43,21 @@ def mpris_script():
     raise RuntimeError("mpv-mpris is not installed")
 
 
-class Phone:
-    """phone-sim on the phone host; its lines arrive on a queue."""
-
-    def __init__(self, build, covers):
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", os.environ["TAV_NETLAB_PHONE_NS"], f"{build}/bin/phone-sim",
-             "--covers", covers],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, pattern, timeout=30):
-        regex = re.compile(pattern)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                line = self.queue.get(timeout=0.1)
-            except queue.Empty:
-                continue
-            if line is None:
-                break
-            self.lines.append(line)
-            if regex.search(line):
-                return line
-        raise RuntimeError(f"phone-sim never printed {pattern}")
-
-    def drain(self, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            try:
-                line = self.queue.get(timeout=0.05)
-            except queue.Empty:
-                continue
-            if line is None:
-                return
-            self.lines.append(line)
-
-    def tell(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-
-    def quit(self):
-        try:
-            self.tell("quit")
-            self.process.wait(timeout=10)
-        except (BrokenPipeError, subprocess.TimeoutExpired):
-            self.process.kill()
-
-
-def stamp(line):
-    return float(re.search(r"\bt=([0-9.]+)", line).group(1))
-
-
 def analyse(lines):
     """Cover windows (size label, first chunk, terminator, chunks) and frame times."""
-    frames = [stamp(l) for l in lines if " VISUALIZER len=" in l or " VISUALIZER_ZERO len=" in l]
+    frames = [lab.stamp(l) for l in lines
+              if " VISUALIZER len=" in l or " VISUALIZER_ZERO len=" in l]
     first, chunks, windows = {}, {}, []
     for line in lines:
         m = re.search(r" COVER len=\d+ id=(\d+) (index=\d+|terminator) count=(\d+)", line)
         if not m:
             continue
         cover_id, what, count = m.group(1), m.group(2), int(m.group(3))
-        first.setdefault(cover_id, stamp(line))
+        first.setdefault(cover_id, lab.stamp(line))
         if what == "terminator":
             label = next((k for k, v in SIZES.items() if (v + CHUNK - 1) // CHUNK == count), None)
             if label:
-                windows.append((label, first.pop(cover_id), stamp(line), count))
+                windows.append((label, first.pop(cover_id), lab.stamp(line), count))
         else:
             chunks[cover_id] = chunks.get(cover_id, 0) + 1
     return windows, frames
@@ -135,8 +76,8 @@ def gaps_within(frames, windows):
 def describe(gaps):
     if not gaps:
         return "no frames"
+    p99 = lab.percentile(gaps, 0.99)
     gaps = sorted(gaps)
-    p99 = gaps[min(len(gaps) - 1, int(round(0.99 * (len(gaps) - 1))))]
     return (f"{len(gaps)} intervals, mean {statistics.mean(gaps):.2f} ms "
             f"({1000 / statistics.mean(gaps):.1f} frames/s), median {statistics.median(gaps):.2f}, "
             f"99th pct {p99:.2f}, max {gaps[-1]:.2f} ms")
@@ -170,12 +111,11 @@ def main():
                                 "--ao=null", "--idle=yes", "--loop-playlist=inf", "--no-terminal"]
                                + tracks, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(2)
-        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"],
-                   XDG_CONFIG_HOME=os.path.join(work, "config"), QT_QPA_PLATFORM="offscreen",
-                   BENCH_FEED_LOG=os.path.join(work, "feed.log"))
-        phone = Phone(args.build, covers)
-        app = subprocess.Popen([f"{args.build}/bin/tavelorium-connect"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        phone = lab.phone_sim(args.build, "--covers", covers)
+        app = lab.start_app(args.build, PATH=bin_dir + os.pathsep + os.environ["PATH"],
+                            XDG_CONFIG_HOME=os.path.join(work, "config"),
+                            QT_QPA_PLATFORM="offscreen",
+                            BENCH_FEED_LOG=os.path.join(work, "feed.log"))
         try:
             phone.wait_for("^PAIRED")
             phone.wait_for(" VISUALIZER len=")
@@ -188,8 +128,7 @@ def main():
                 phone.tell("cmd COMMAND_NEXT")  # back to the track without a cover
                 phone.drain(1.5)
         finally:
-            app.send_signal(signal.SIGTERM)
-            app.wait(timeout=20)
+            lab.stop_app(app, 20)
             phone.quit()
             mpv.terminate()
             mpv.wait(timeout=10)

@@ -13,15 +13,15 @@ application's third direct hello.
 """
 import argparse
 import os
-import queue
 import re
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+import lab  # noqa: E402
 
 RATES = [0, 100, 1000]
 PING_GAP = 0.2
@@ -48,51 +48,6 @@ while True:
 """
 
 
-class Lines:
-    """A child's standard output, line by line, on a queue."""
-
-    def __init__(self, process):
-        self.process = process
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, pattern, timeout=30):
-        regex = re.compile(pattern)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                line = self.queue.get(timeout=0.1)
-            except queue.Empty:
-                continue
-            if line is None:
-                break
-            self.lines.append(line)
-            if regex.search(line):
-                return line
-        raise RuntimeError(f"never printed {pattern}")
-
-    def drain(self, seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            try:
-                line = self.queue.get(timeout=0.05)
-            except queue.Empty:
-                continue
-            if line is None:
-                return
-            self.lines.append(line)
-
-
-def stamp(line):
-    return float(re.search(r"\bt=([0-9.]+)", line).group(1))
-
-
 def one_run(build, work, rate, pings):
     stranger = None
     if rate:
@@ -100,62 +55,44 @@ def one_run(build, work, rate, pings):
             ["ip", "netns", "exec", os.environ["TAV_NETLAB_STRANGER_NS"], "python3", "-c",
              STRANGER, os.environ["TAV_NETLAB_APP_IP"], str(PORT), str(rate)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        Lines(stranger).wait_for("^FLOODING")
+        lab.Lines(stranger).wait_for("^FLOODING")
         time.sleep(1)
-    env = dict(os.environ, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"],
-               XDG_CONFIG_HOME=os.path.join(work, f"config-{rate}-{time.monotonic_ns()}"),
-               QT_QPA_PLATFORM="offscreen", BENCH_FEED_LOG=os.path.join(work, "feed.log"))
-    app = subprocess.Popen([f"{build}/bin/tavelorium-connect"], env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    phone = Lines(subprocess.Popen(
-        ["ip", "netns", "exec", os.environ["TAV_NETLAB_PHONE_NS"], f"{build}/bin/phone-sim",
-         "--pair-wait", "0"],
-        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True))
+    app = lab.start_app(build, PATH=os.path.join(work, "bin") + os.pathsep + os.environ["PATH"],
+                        XDG_CONFIG_HOME=os.path.join(work, f"config-{rate}-{time.monotonic_ns()}"),
+                        QT_QPA_PLATFORM="offscreen",
+                        BENCH_FEED_LOG=os.path.join(work, "feed.log"))
+    phone = lab.phone_sim(build, "--pair-wait", "0")
     try:
         phone.wait_for("^PAIRED", timeout=60)
         for seq in range(1, pings + 1):
-            phone.process.stdin.write(f"ping 9 {seq}\n")
-            phone.process.stdin.flush()
+            phone.tell(f"ping 9 {seq}")
             phone.drain(PING_GAP)
         phone.drain(2)
     finally:
-        try:
-            phone.process.stdin.write("quit\n")
-            phone.process.stdin.flush()
-            phone.process.wait(timeout=10)
-        except (BrokenPipeError, subprocess.TimeoutExpired):
-            phone.process.kill()
-        app.send_signal(signal.SIGTERM)
-        try:
-            app.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            app.kill()
+        phone.quit()
+        lab.stop_app(app, 20)
         if stranger:
             stranger.kill()
             stranger.wait()
 
     lines = phone.lines
-    request = next(stamp(l) for l in lines if l.startswith("SENT CONNECT_FROM_MOB"))
-    hellos = [stamp(l) for l in lines
+    request = next(lab.stamp(l) for l in lines if l.startswith("SENT CONNECT_FROM_MOB"))
+    hellos = [lab.stamp(l) for l in lines
               if " CONNECT_FROM_PC " in l and "to=unicast" in l and l.startswith("RECV")]
     pairing = (hellos[2] - request) if len(hellos) >= 3 else None
     sent, answered = {}, {}
     for line in lines:
         m = re.match(r"SENT PING TYPE_9 .* hex=08000900([0-9a-f]{4}) ", line)
         if m:
-            sent[m.group(1)] = stamp(line)
+            sent[m.group(1)] = lab.stamp(line)
         m = re.search(r" PONG .* hex=01000900([0-9a-f]{4}) ", line)
         if m and m.group(1) in sent and m.group(1) not in answered:
-            answered[m.group(1)] = stamp(line) - sent[m.group(1)]
+            answered[m.group(1)] = lab.stamp(line) - sent[m.group(1)]
     order = list(sent)
     first_three = sum(1 for key in order[:3] if key in answered)
     steady = [answered[key] for key in order[3:] if key in answered]
     return pairing, list(answered.values()), steady, len(sent) - len(answered), first_three
 
-
-def percentile(values, p):
-    values = sorted(values)
-    return values[min(len(values) - 1, int(round(p * (len(values) - 1))))]
 
 
 def main():
@@ -194,10 +131,12 @@ def main():
 
     row("ping round trip, all: median (ms)",
         lambda r: f"{statistics.median(r[1]):.1f}" if r[1] else "-")
-    row("ping round trip, all: p99 (ms)", lambda r: f"{percentile(r[1], 0.99):.1f}" if r[1] else "-")
+    row("ping round trip, all: p99 (ms)",
+        lambda r: f"{lab.percentile(r[1], 0.99):.1f}" if r[1] else "-")
     row("  after the first 3: median (ms)",
         lambda r: f"{statistics.median(r[4]):.1f}" if r[4] else "-")
-    row("  after the first 3: p99 (ms)", lambda r: f"{percentile(r[4], 0.99):.1f}" if r[4] else "-")
+    row("  after the first 3: p99 (ms)",
+        lambda r: f"{lab.percentile(r[4], 0.99):.1f}" if r[4] else "-")
     row("pings unanswered", lambda r: f"{r[2]}/{args.runs * args.pings}")
     row("first 3 pings (sent at pairing) answered", lambda r: f"{r[3]}/{args.runs * 3}")
     row("pairing median (ms)", lambda r: f"{statistics.median(r[0]):.0f}" if r[0] else "-")

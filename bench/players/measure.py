@@ -17,8 +17,6 @@ server to close).
 """
 import argparse
 import os
-import queue
-import re
 import socket
 import statistics
 import subprocess
@@ -27,76 +25,10 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "common"))
+import lab  # noqa: E402
+
 SYSTEM_PYTHON = "/usr/bin/python3"
-
-
-class Lines:
-    """A child's standard output, line by line, on a queue."""
-
-    def __init__(self, process):
-        self.process = process
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, pattern, timeout=30):
-        regex = re.compile(pattern)
-        for line in self.lines:
-            if regex.search(line):
-                return line
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            try:
-                line = self.queue.get(timeout=0.05)
-            except queue.Empty:
-                continue
-            if line is None:
-                break
-            self.lines.append(line)
-            if regex.search(line):
-                return line
-        raise RuntimeError(f"never saw {pattern}")
-
-    def count(self, pattern):
-        self._drain()
-        regex = re.compile(pattern)
-        return sum(1 for line in self.lines if regex.search(line))
-
-    def _drain(self):
-        while True:
-            try:
-                line = self.queue.get_nowait()
-            except queue.Empty:
-                return
-            if line is None:
-                return
-            self.lines.append(line)
-
-    def wait_count(self, pattern, n, timeout=30):
-        deadline = time.monotonic() + timeout
-        while self.count(pattern) < n:
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"never saw {n} of {pattern}")
-            try:
-                line = self.queue.get(timeout=0.01)
-            except queue.Empty:
-                continue
-            if line is None:
-                raise RuntimeError("the program ended")
-            self.lines.append(line)
-
-    def tell(self, command):
-        self.process.stdin.write(command + "\n")
-        self.process.stdin.flush()
-
-
-def stamp(line):
-    return float(re.search(r"\bt=([0-9.]+)", line).group(1))
 
 
 class GuiProbe:
@@ -138,8 +70,8 @@ class GuiProbe:
 def fake_player(script, name, *options):
     process = subprocess.Popen([SYSTEM_PYTHON, script, name, *options], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    lines = Lines(process)
-    lines.wait_for("^READY$")
+    lines = lab.Lines(process)
+    lines.wait_for("^READY$", earlier=True)
     return lines
 
 
@@ -151,26 +83,22 @@ def run_case(args, label, work):
         players = [fake_player(args.fake_player, "player", "--title", "Bench")]
     runtime = os.path.join(work, label.replace(" ", "-"))
     os.makedirs(runtime, mode=0o700)
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(runtime, "config"),
-               XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen",
-               QT_LOGGING_RULES="tavelorium.*.info=true")
-    phone = subprocess.Popen(["ip", "netns", "exec", os.environ["TAV_NETLAB_PHONE_NS"],
-                              f"{args.build}/bin/phone-sim"], stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    phone_lines = Lines(phone)
-    phone_lines.wait_for("^LISTENING")
+    phone_lines = lab.phone_sim(args.build)
+    phone_lines.wait_for("^LISTENING", earlier=True)
     started = time.time() * 1000
-    app = subprocess.Popen([f"{args.build}/bin/tavelorium-connect"], env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    app = lab.start_app(args.build, XDG_CONFIG_HOME=os.path.join(runtime, "config"),
+                        XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen",
+                        QT_LOGGING_RULES="tavelorium.*.info=true")
     result = {}
     try:
-        result["hello"] = stamp(phone_lines.wait_for(r" secret=\d+ to=broadcast")) - started
-        phone_lines.wait_for("^PAIRED")
+        result["hello"] = (lab.stamp(phone_lines.wait_for(r" secret=\d+ to=broadcast",
+                                                          earlier=True)) - started)
+        phone_lines.wait_for("^PAIRED", earlier=True)
         if label == "answering" or label == "silent":
-            phone_lines.wait_for(r'"tr": "Bench"')
+            phone_lines.wait_for(r'"tr": "Bench"', earlier=True)
         if label == "silent":
             players[0].tell("hold")
-            players[0].wait_for("^HOLDING$")
+            players[0].wait_for("^HOLDING$", earlier=True)
         probe = GuiProbe(os.path.join(runtime, "tavelorium-connect"))
         deadline = time.monotonic() + 10
         while not os.path.exists(probe.path) and time.monotonic() < deadline:
@@ -191,13 +119,8 @@ def run_case(args, label, work):
         result["trips"] = trips
         result["gui"] = probe.samples
     finally:
-        app.terminate()
-        try:
-            app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            app.kill()
-        phone_lines.tell("quit")
-        phone.wait(timeout=10)
+        lab.stop_app(app, 30)
+        phone_lines.quit()
         for p in players:
             p.process.kill()
             p.process.wait()
@@ -207,8 +130,8 @@ def run_case(args, label, work):
 def describe(values, unit="ms"):
     if not values:
         return "no samples"
+    p99 = lab.percentile(values, 0.99)
     values = sorted(values)
-    p99 = values[min(len(values) - 1, int(round(0.99 * (len(values) - 1))))]
     return (f"median {statistics.median(values):.2f} / 99th pct {p99:.2f} / "
             f"max {values[-1]:.2f} {unit} ({len(values)} samples)")
 

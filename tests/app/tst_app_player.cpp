@@ -3,6 +3,7 @@
 // reaching the player only while it is on screen.
 
 #include "app/app.h"
+#include "app_support.h"
 #include "player/audio_player.h"
 #include "prefs/prefs.h"
 #include "shell_support.h"
@@ -36,10 +37,7 @@ private Q_SLOTS:
         shell::use_private_config(_config);
         prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
         prefs().set(PrefsKey::RUN_AS_PLAYER, QStringLiteral("1"));
-        static int argc = 1;
-        static char name[] = "tst_app_player";
-        static char *argv[] = {name, nullptr};
-        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+        _tavelorium = apptest::make_app();
         QApplication::setQuitOnLastWindowClosed(false);
     }
 

@@ -3,9 +3,9 @@
 // missing), and bringing the main window forward for a second start.
 
 #include "app/app.h"
+#include "app_support.h"
 #include "prefs/definitions.h"
 #include "shell/icon_manager.h"
-#include "shell/style_sheet.h"
 #include "shell_support.h"
 #include "shell/theme_manager.h"
 #include "ui/main_window.h"
@@ -30,11 +30,6 @@ QString read_style(const QString &name) {
     return QString::fromUtf8(file.readAll());
 }
 
-QString expected_sheet(bool dark) {
-    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
-        .value_or(QString());
-}
-
 } // namespace
 
 class TestAppShell : public QObject {
@@ -50,28 +45,25 @@ private Q_SLOTS:
         prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
         QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
-        static int argc = 1;
-        static char name[] = "tst_app_shell";
-        static char *argv[] = {name, nullptr};
-        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+        _tavelorium = apptest::make_app();
     }
 
     void cleanupTestCase() { _tavelorium.reset(); }
 
     void applied_at_construction() {
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
     }
 
     void follows_each_decision() {
         prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(true));
         QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
 
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
 
         // With "system" the platform decides: the palette here is light.
@@ -80,7 +72,7 @@ private Q_SLOTS:
         dark.setColor(QPalette::Window, QColor(20, 20, 20));
         dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
         QApplication::setPalette(dark);
-        QCOMPARE(qApp->styleSheet(), expected_sheet(true));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(true));
         QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
     }
 
@@ -88,7 +80,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::THEME, QStringLiteral("dark"));
         theme_manager().trigger();
         const QString before = qApp->styleSheet();
-        QCOMPARE(before, expected_sheet(true));
+        QCOMPARE(before, shell::app_style_sheet(true));
 
         // An assets folder without the light sheet.
         QTemporaryDir src;
@@ -109,7 +101,7 @@ private Q_SLOTS:
 
         qputenv("TAVELORIUM_SRC_DIR", old_src);
         theme_manager().trigger();
-        QCOMPARE(qApp->styleSheet(), expected_sheet(false));
+        QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
     }
 
     void activate_without_main_window_does_nothing() {

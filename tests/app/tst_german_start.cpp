@@ -2,6 +2,7 @@
 // application object, language, tray) shows German texts.
 
 #include "app/app.h"
+#include "app_support.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell_support.h"
@@ -33,12 +34,9 @@ private Q_SLOTS:
 
     void german_texts() {
         register_resources();
-        static int argc = 1;
-        static char name[] = "tst_german_start";
-        static char *argv[] = {name, nullptr};
-        TaveloriumApp tavelorium(argc, argv);
+        const auto tavelorium = apptest::make_app();
         locale_manager().load_lang();
-        TrayManager tray(tavelorium);
+        TrayManager tray(*tavelorium);
 
         QCOMPARE(tray.action_show_app->text(), QStringLiteral("Tavelorium anzeigen"));
         QCOMPARE(tray.action_mini_player->text(), QStringLiteral("Mini-Player-Modus"));

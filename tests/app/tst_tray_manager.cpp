@@ -1,6 +1,7 @@
 // The tray's two-preference table, followed live, and its menu.
 
 #include "app/app.h"
+#include "app_support.h"
 #include "shell_support.h"
 #include "app/tray_manager.h"
 #include "ui/main_window.h"
@@ -52,10 +53,7 @@ private Q_SLOTS:
     void initTestCase() {
         shell::use_private_config(_config);
         prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
-        static int argc = 1;
-        static char name[] = "tst_tray_manager";
-        static char *argv[] = {name, nullptr};
-        _tavelorium = std::make_unique<TaveloriumApp>(argc, argv);
+        _tavelorium = apptest::make_app();
     }
 
     void cleanupTestCase() { _tavelorium.reset(); }

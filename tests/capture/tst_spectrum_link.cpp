@@ -3,10 +3,12 @@
 // playing a 1 kHz tone into a null sink. Runs on the lab's app host with a
 // private /tmp (tests/capture/on-app-host) under its own session bus.
 #include "app/app.h"
-#include "phone_sim_process.h"
+#include "app_support.h"
+#include "lab.h"
 #include "pulse_fixture.h"
 #include "qprocess_under_tsan.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,12 +36,12 @@ bool process_exists(qint64 pid) {
 }
 
 // Lines from `from` on whose datagram type is VISUALIZER or VISUALIZER_ZERO.
-QStringList spectrum_lines(const PhoneSimProcess &phone, qsizetype from) {
+QStringList spectrum_lines(lab::Process &phone, qsizetype from) {
     QStringList found;
-    for (qsizetype i = from; i < phone.line_count(); ++i) {
-        const QString type = PhoneSimProcess::received_type(phone.lines()[i].text);
+    for (const QString &line : phone.lines().mid(from)) {
+        const QString type = lab::received_type(line);
         if (type == "VISUALIZER" || type == "VISUALIZER_ZERO")
-            found.append(phone.lines()[i].text);
+            found.append(line);
     }
     return found;
 }
@@ -72,27 +74,24 @@ void TestSpectrumLink::initTestCase() {
 }
 
 void TestSpectrumLink::disconnecting_kills_the_analyser() {
-    PhoneSimProcess phone;
-    QVERIFY(phone.start());
-    int argc = 1;
-    char name[] = "tavelorium-connect";
-    char *argv[] = {name, nullptr};
-    TaveloriumApp tavelorium(argc, argv);
+    lab::Process phone;
+    QVERIFY(lab::start_phone(phone));
+    const auto tavelorium = apptest::make_app();
 
-    QVERIFY(phone.wait_for("PAIRED", 10000) >= 0);
-    QVERIFY(phone.wait_for("VISUALIZER len=130", 10000) >= 0);
-    QVERIFY(tavelorium.audio_capture->is_alive());
+    QVERIFY(!phone.wait_for("^PAIRED", 1, 10000).isEmpty());
+    QVERIFY(!phone.wait_for("VISUALIZER len=130", 1, 10000).isEmpty());
+    QVERIFY(tavelorium->audio_capture->is_alive());
     const qint64 cava = pid_from_file();
     QVERIFY(process_exists(cava));
 
-    tavelorium.socket->stop();
-    QTRY_VERIFY(!tavelorium.audio_capture->is_alive());
+    tavelorium->socket->stop();
+    QTRY_VERIFY(!tavelorium->audio_capture->is_alive());
     QVERIFY(!process_exists(cava));
 }
 
 void TestSpectrumLink::streams_the_tone_to_the_phone() {
-    PhoneSimProcess phone;
-    QVERIFY(phone.start());
+    lab::Process phone;
+    QVERIFY(lab::start_phone(phone));
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -101,24 +100,24 @@ void TestSpectrumLink::streams_the_tone_to_the_phone() {
     app.start(TAV_APP_BIN, {});
     QVERIFY(app.waitForStarted());
 
-    QVERIFY(phone.wait_for("PAIRED", 10000) >= 0);
-    const qsizetype first = phone.wait_for("VISUALIZER len=130", 10000);
-    QVERIFY(first >= 0);
+    QVERIFY(!phone.wait_for("^PAIRED", 1, 10000).isEmpty());
+    QVERIFY(!phone.wait_for("VISUALIZER len=130", 1, 10000).isEmpty());
 
     // About 30 frames a second, every one peaking in the same place.
     QTest::qWait(1000);
-    const qsizetype counted_from = phone.line_count();
-    const qint64 start_ms = phone.now_ms();
+    const qsizetype counted_from = phone.lines().size();
+    QElapsedTimer counting;
+    counting.start();
     QTest::qWait(3000);
     const QStringList streamed = spectrum_lines(phone, counted_from);
-    const double rate = streamed.size() * 1000.0 / (phone.now_ms() - start_ms);
+    const double rate = streamed.size() * 1000.0 / counting.elapsed();
     qInfo("%.1f VISUALIZER datagrams per second", rate);
     QVERIFY2(rate > 20 && rate <= 31, qPrintable(QString::number(rate)));
     QMap<int, int> peaks;
     for (const QString &line : streamed) {
         QVERIFY2(line.contains("VISUALIZER len=130"), qPrintable(line));
-        QCOMPARE(PhoneSimProcess::bands(line).size(), 128);
-        ++peaks[peak_band(PhoneSimProcess::bands(line))];
+        QCOMPARE(lab::bands(line).size(), 128);
+        ++peaks[peak_band(lab::bands(line))];
     }
     const int band = peaks.key(*std::max_element(peaks.begin(), peaks.end()));
     QVERIFY2(
@@ -128,27 +127,27 @@ void TestSpectrumLink::streams_the_tone_to_the_phone() {
     // Source type 3 stops the frames while the link stays up; 2 restarts them.
     const qint64 first_cava = pid_from_file();
     QVERIFY(process_exists(first_cava));
-    phone.send("cmd SET_SOURCE_TYPE 3");
+    phone.write_line("cmd SET_SOURCE_TYPE 3");
     QTRY_VERIFY(!process_exists(first_cava));
     QTest::qWait(300);
-    const qsizetype stopped_at = phone.line_count();
+    const qsizetype stopped_at = phone.lines().size();
     QTest::qWait(1000);
     QCOMPARE(spectrum_lines(phone, stopped_at), QStringList());
-    phone.send("ping 9");
-    QVERIFY(phone.wait_for("PONG", 3000, stopped_at) >= 0);
-    phone.send("cmd SET_SOURCE_TYPE 2");
-    QVERIFY(phone.wait_for("VISUALIZER len=130", 5000, stopped_at) >= 0);
+    phone.write_line("ping 9");
+    QVERIFY(!phone.wait_for("PONG", 1, 3000, stopped_at).isEmpty());
+    phone.write_line("cmd SET_SOURCE_TYPE 2");
+    QVERIFY(!phone.wait_for("VISUALIZER len=130", 1, 5000, stopped_at).isEmpty());
     QVERIFY(process_exists(pid_from_file()));
 
     // The end of the tone: its decay, then exactly five zero frames, then nothing.
     QTest::qWait(500);
-    const qsizetype silence_from = phone.line_count();
+    const qsizetype silence_from = phone.lines().size();
     _pulse->stop_tone();
-    QVERIFY(phone.wait_for("VISUALIZER_ZERO", 10000, silence_from) >= 0);
+    QVERIFY(!phone.wait_for("VISUALIZER_ZERO", 1, 10000, silence_from).isEmpty());
     QTest::qWait(1500);
     QStringList after;
     for (const QString &line : spectrum_lines(phone, silence_from))
-        after.append(PhoneSimProcess::received_type(line));
+        after.append(lab::received_type(line));
     while (!after.isEmpty() && after.first() == "VISUALIZER")
         after.removeFirst();
     QCOMPARE(after, QStringList(5, "VISUALIZER_ZERO"));

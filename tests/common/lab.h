@@ -64,30 +64,28 @@ public:
         return _lines;
     }
 
-    // Lines matching `pattern` seen so far.
-    QStringList matching(const QString &pattern) {
+    // Lines matching `pattern` seen so far, from line number `from` on.
+    QStringList matching(const QString &pattern, qsizetype from = 0) {
         const QRegularExpression re(pattern);
         QStringList out;
-        for (const QString &line : lines()) {
+        for (const QString &line : lines().mid(from)) {
             if (re.match(line).hasMatch())
                 out << line;
         }
         return out;
     }
 
-    // Waits until at least `count` lines match; returns them.
-    QStringList wait_for(const QString &pattern, int count = 1, int timeout_ms = 5000) {
+    // Waits until at least `count` lines from line number `from` on match;
+    // returns them. The event loop runs meanwhile, so an application object
+    // in this very process goes on working while the test waits.
+    QStringList wait_for(const QString &pattern, int count = 1, int timeout_ms = 5000,
+                         qsizetype from = 0) {
         QDeadlineTimer deadline(timeout_ms);
-        QStringList found;
-        while (true) {
-            found = matching(pattern);
-            if (found.size() >= count || deadline.hasExpired() ||
-                _process.state() == QProcess::NotRunning)
-                break;
-            _process.waitForReadyRead(50);
-        }
+        while (matching(pattern, from).size() < count && !deadline.hasExpired() &&
+               _process.state() != QProcess::NotRunning)
+            QTest::qWait(20);
         _pump();
-        return matching(pattern);
+        return matching(pattern, from);
     }
 
     void write_line(const QString &line) {
@@ -127,6 +125,33 @@ private:
     QByteArray _buffer;
     QStringList _lines;
 };
+
+// Starts tools/phone-sim on the lab's phone host (its once-a-second summary
+// on standard error is left unread); true once it listens.
+inline bool start_phone(Process &phone, const QStringList &args = {}) {
+    phone.process().setProcessChannelMode(QProcess::SeparateChannels);
+    phone.start(host_ns("PHONE"), binary(QStringLiteral("phone-sim")), args);
+    return !phone.wait_for(QStringLiteral("^LISTENING"), 1, 10000).isEmpty();
+}
+
+// The datagram type of one of phone-sim's "RECV ip:port TYPE len=..." lines;
+// empty for any other line.
+inline QString received_type(const QString &line) {
+    const QStringList parts = line.split(u' ');
+    return parts.size() > 2 && parts[0] == QLatin1String("RECV") ? parts[2] : QString();
+}
+
+// The band values of a received VISUALIZER line ("... bands=1,2,3").
+inline QList<int> bands(const QString &line) {
+    QList<int> values;
+    const qsizetype at = line.indexOf(QLatin1String(" bands="));
+    if (at < 0)
+        return values;
+    const QString list = line.mid(at + 7).section(u' ', 0, 0);
+    for (const QString &v : list.split(u','))
+        values.append(v.toInt());
+    return values;
+}
 
 // A private D-Bus session bus on a socket file, which (unlike an abstract
 // socket) is reachable from every host of the lab.
@@ -176,6 +201,14 @@ inline QProcessEnvironment app_environment(const QString &config_home) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelorium.*.info=true"));
     return env;
+}
+
+// Starts the application on the lab's app host with its configuration in
+// `config_home`; true once its link is searching.
+inline bool start_app(Process &app, const QString &config_home) {
+    app.start(host_ns("APP"), binary(QStringLiteral("tavelorium-connect")), {},
+              app_environment(config_home));
+    return !app.wait_for(QStringLiteral("tavelorium.link: status 1")).isEmpty();
 }
 
 } // namespace lab

@@ -6,8 +6,12 @@
 #include "media/core/audio_meta.h"
 #include "media/core/audio_source.h"
 
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 namespace media_events {
 
@@ -29,6 +33,17 @@ inline QString source_text(const AudioSource &s, AudioSource::Action action) {
     static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
     return QString::fromLatin1(NAMES[action]) + u' ' + s.name + (s.active ? "*" : "") +
            (s.disallowed ? "!" : "");
+}
+
+// Waits, the event loop running, until `log` holds `entry`; when it never
+// does, says what it holds.
+inline bool wait_for_entry(const QStringList &log, const QString &entry, int timeout_ms) {
+    QDeadlineTimer deadline(timeout_ms);
+    while (!log.contains(entry) && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (!log.contains(entry))
+        qWarning().noquote() << "waited for" << entry << "log:" << log;
+    return log.contains(entry);
 }
 
 } // namespace media_events

@@ -1,14 +1,22 @@
 #pragma once
 
 // Shared helpers of the shell tests: a private configuration folder for the
-// process-wide preferences, and paths into the build tree.
+// process-wide preferences, stores of their own, the platform's palette, the
+// application's style sheet and paths into the build tree.
 
+#include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/style_sheet.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <optional>
 
 namespace shell {
 
@@ -35,6 +43,45 @@ inline void use_private_config(const QTemporaryDir &dir) {
     QVERIFY(dir.isValid());
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     QCOMPARE(prefs().path(), QDir(dir.path()).filePath(QStringLiteral("tavelorium/prefs.ini")));
+}
+
+// The application's style sheet for the dark or the light look, composed
+// from the build's assets; empty when a sheet is missing.
+inline QString app_style_sheet(bool dark) {
+    return compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark)
+        .value_or(QString());
+}
+
+// Fresh stores in a folder of their own, each with at most one key set.
+class Stores {
+public:
+    std::unique_ptr<Prefs> make(PrefsKey key, const std::optional<QString> &value) {
+        auto store = std::make_unique<Prefs>(_dir.filePath(QString::number(++_count) + ".ini"));
+        if (value)
+            store->set(key, *value);
+        return store;
+    }
+
+private:
+    QTemporaryDir _dir;
+    int _count = 0;
+};
+
+// A platform theme's palette for a light or a dark desktop.
+inline QPalette platform_palette(bool dark) {
+    QPalette palette;
+    const QColor window = dark ? QColor(30, 30, 34) : QColor(240, 240, 244);
+    const QColor text = dark ? QColor(235, 235, 240) : QColor(20, 20, 24);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Text, text);
+    return palette;
+}
+
+// What a platform theme does when the desktop switches between light and dark.
+inline void switch_platform_palette(bool dark) {
+    QApplication::setPalette(platform_palette(dark));
 }
 
 } // namespace shell

@@ -11,18 +11,6 @@ class TestLinkLab : public QObject {
 
     QTemporaryDir _config;
 
-    void start_app(lab::Process &app) {
-        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
-                  lab::app_environment(_config.path()));
-        QVERIFY(!app.wait_for(QStringLiteral("tavelorium.link: status 1")).isEmpty());
-    }
-
-    void start_phone(lab::Process &phone, const QStringList &args = {}) {
-        phone.process().setProcessChannelMode(QProcess::SeparateChannels);
-        phone.start(lab::host_ns("PHONE"), lab::binary(QStringLiteral("phone-sim")), args);
-        QVERIFY(!phone.wait_for(QStringLiteral("^LISTENING")).isEmpty());
-    }
-
     static double stamp(const QString &line) {
         const auto m = QRegularExpression(QStringLiteral("\\bt=([0-9.]+)")).match(line);
         return m.captured(1).toDouble();
@@ -39,9 +27,7 @@ private Q_SLOTS:
     void first_start_writes_empty_prefs() {
         QTemporaryDir config;
         lab::Process app;
-        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
-                  lab::app_environment(config.path()));
-        QVERIFY(!app.wait_for(QStringLiteral("status 1")).isEmpty());
+        QVERIFY(lab::start_app(app, config.path()));
         const QFileInfo file(config.filePath(QStringLiteral("tavelorium/prefs.ini")));
         QVERIFY(file.exists());
         QCOMPARE(file.size(), 0);
@@ -49,8 +35,8 @@ private Q_SLOTS:
 
     void searching_broadcasts_once_a_second() {
         lab::Process phone, app;
-        start_phone(phone, {QStringLiteral("--no-pair")});
-        start_app(app);
+        QVERIFY(lab::start_phone(phone, {QStringLiteral("--no-pair")}));
+        QVERIFY(lab::start_app(app, _config.path()));
         const QStringList hellos = phone.wait_for(
             QStringLiteral("CONNECT_FROM_PC len=4 secret=\\d+ to=broadcast"), 4, 6000);
         QVERIFY2(hellos.size() >= 4, qPrintable(hellos.join(u'\n')));
@@ -64,12 +50,12 @@ private Q_SLOTS:
 
     void pairing_and_commands() {
         lab::Process phone, stranger, app;
-        start_phone(phone);
+        QVERIFY(lab::start_phone(phone));
         stranger.process().setProcessChannelMode(QProcess::SeparateChannels);
         stranger.start(
             lab::host_ns("STRANGER"), lab::binary(QStringLiteral("phone-sim")),
             {QStringLiteral("--no-pair"), QStringLiteral("--peer"), lab::host_ip("APP")});
-        start_app(app);
+        QVERIFY(lab::start_app(app, _config.path()));
 
         QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
         QCOMPARE(phone.matching(QStringLiteral("to=unicast")).size(), 3);
@@ -107,8 +93,8 @@ private Q_SLOTS:
 
     void sigterm_ends_the_link_promptly() {
         lab::Process phone, app;
-        start_phone(phone);
-        start_app(app);
+        QVERIFY(lab::start_phone(phone));
+        QVERIFY(lab::start_app(app, _config.path()));
         QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
         QElapsedTimer timer;
         timer.start();
@@ -128,8 +114,8 @@ private Q_SLOTS:
         prefs.write("[TAVELORIUM]\nsocket_port = 5000\n");
         prefs.close();
         lab::Process phone, app;
-        start_phone(
-            phone, {QStringLiteral("--port"), QStringLiteral("5000"), QStringLiteral("--no-pair")});
+        QVERIFY(lab::start_phone(phone, {QStringLiteral("--port"), QStringLiteral("5000"),
+                                         QStringLiteral("--no-pair")}));
         app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
                   lab::app_environment(config.path()));
         const QStringList hellos = phone.wait_for(QStringLiteral("CONNECT_FROM_PC"), 1, 4000);

@@ -8,6 +8,7 @@
 #include "shell/appearance_portal.h"
 #include "shell/color_scheme.h"
 #include "shell/theme_manager.h"
+#include "shell_support.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -19,15 +20,6 @@
 #include <memory>
 
 namespace {
-
-void switch_palette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(30, 30, 34) : QColor(240, 240, 244);
-    const QColor text = dark ? QColor(235, 235, 240) : QColor(20, 20, 24);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    QApplication::setPalette(palette);
-}
 
 // The portal program, driven through its standard input and output.
 class FakePortal {
@@ -90,7 +82,7 @@ private:
     QTemporaryDir _dir;
 
 private Q_SLOTS:
-    void init() { switch_palette(false); }
+    void init() { shell::switch_platform_palette(false); }
 
     void stated_scheme_wins_over_the_palette_data() {
         QTest::addColumn<QStringList>("portal"); // empty: no portal on the bus
@@ -122,7 +114,7 @@ private Q_SLOTS:
             fake = std::make_unique<FakePortal>(portal);
             QVERIFY(fake->wait_for("ready"));
         }
-        switch_palette(palette_dark);
+        shell::switch_platform_palette(palette_dark);
         ColorSchemeWatcher watcher;
         QVERIFY(portal_of(watcher));
         QTRY_VERIFY_WITH_TIMEOUT(portal_of(watcher)->settled(), 15000);
@@ -132,11 +124,11 @@ private Q_SLOTS:
     void without_a_session_bus_the_palette_decides() {
         EnvOverride address("DBUS_SESSION_BUS_ADDRESS");
         EnvOverride runtime("XDG_RUNTIME_DIR");
-        switch_palette(true);
+        shell::switch_platform_palette(true);
         ColorSchemeWatcher watcher;
         QVERIFY(portal_of(watcher)->settled());
         QCOMPARE(watcher.color_scheme(), ColorScheme::Dark);
-        switch_palette(false);
+        shell::switch_platform_palette(false);
         QCOMPARE(watcher.color_scheme(), ColorScheme::Light);
     }
 
@@ -159,13 +151,13 @@ private Q_SLOTS:
         // Neither another key of the namespace nor the palette moves a stated
         // scheme; repeating the same value is no change.
         fake.send("other 2");
-        switch_palette(false);
+        shell::switch_platform_palette(false);
         fake.send("set 1");
         // "No preference" hands the decision back to the palette.
         fake.send("set 0");
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 15000);
         QVERIFY(!manager.is_dark());
-        switch_palette(true);
+        shell::switch_platform_palette(true);
         QCOMPARE(changed.count(), 3);
         fake.send("set 2");
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 4, 15000);
@@ -203,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(fake.wait_for("holding ReadOne"));
         QVERIFY(!portal_of(*watcher)->settled());
         QCOMPARE(watcher->color_scheme(), ColorScheme::Light);
-        switch_palette(true);
+        shell::switch_platform_palette(true);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(watcher->color_scheme(), ColorScheme::Dark);
         // Dropping the watcher with the question still open cancels it.

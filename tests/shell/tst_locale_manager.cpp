@@ -38,14 +38,10 @@ class TestLocaleManager : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir _dir;
-    int _n = 0;
+    shell::Stores _stores;
 
     std::unique_ptr<Prefs> new_store(const OptText &lang) {
-        auto store = std::make_unique<Prefs>(_dir.filePath(QString::number(++_n) + ".ini"));
-        if (lang)
-            store->set(PrefsKey::LANG, *lang);
-        return store;
+        return _stores.make(PrefsKey::LANG, lang);
     }
 
 private Q_SLOTS:

@@ -3,6 +3,7 @@
 
 #include "prefs/prefs.h"
 #include "shell/theme_manager.h"
+#include "shell_support.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -16,41 +17,20 @@ namespace {
 
 using OptText = std::optional<QString>;
 
-QPalette platform_palette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(30, 30, 34) : QColor(240, 240, 244);
-    const QColor text = dark ? QColor(235, 235, 240) : QColor(20, 20, 24);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, window);
-    palette.setColor(QPalette::Text, text);
-    return palette;
-}
-
-// What a platform theme does when the desktop switches between light and dark.
-void switch_platform(bool dark) {
-    QApplication::setPalette(platform_palette(dark));
-}
-
 } // namespace
 
 class TestThemeManager : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir _dir;
-    int _store_number = 0;
+    shell::Stores _stores;
 
     std::unique_ptr<Prefs> new_store(const OptText &theme) {
-        auto store =
-            std::make_unique<Prefs>(_dir.filePath(QString::number(++_store_number) + ".ini"));
-        if (theme)
-            store->set(PrefsKey::THEME, *theme);
-        return store;
+        return _stores.make(PrefsKey::THEME, theme);
     }
 
 private Q_SLOTS:
-    void init() { switch_platform(false); }
+    void init() { shell::switch_platform_palette(false); }
 
     void prefs_scheme_data() {
         QTest::addColumn<OptText>("stored");
@@ -90,7 +70,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const auto store = new_store(stored);
         ThemeManager manager(*store);
-        switch_platform(platform_dark);
+        shell::switch_platform_palette(platform_dark);
         QCOMPARE(manager.is_dark(), dark);
 
         QSignalSpy changed(&manager, &ThemeManager::changed);
@@ -116,7 +96,7 @@ private Q_SLOTS:
         ThemeManager manager(*store);
         QSignalSpy changed(&manager, &ThemeManager::changed);
 
-        switch_platform(true);
+        shell::switch_platform_palette(true);
         if (!follows) {
             QCOMPARE(changed.count(), 0);
             return;
@@ -125,12 +105,12 @@ private Q_SLOTS:
         QCOMPARE(changed.at(0).at(0).toBool(), true);
 
         // Another dark palette is no change of scheme.
-        QPalette other = platform_palette(true);
+        QPalette other = shell::platform_palette(true);
         other.setColor(QPalette::Window, QColor(10, 10, 60));
         QApplication::setPalette(other);
         QCOMPARE(changed.count(), 1);
 
-        switch_platform(false);
+        shell::switch_platform_palette(false);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.at(1).at(0).toBool(), false);
     }
@@ -138,7 +118,7 @@ private Q_SLOTS:
     void preference_change_is_read_at_the_next_decision() {
         const auto store = new_store(QStringLiteral("light"));
         ThemeManager manager(*store);
-        switch_platform(true);
+        shell::switch_platform_palette(true);
         QVERIFY(!manager.is_dark());
         store->set(PrefsKey::THEME, QStringLiteral("system"));
         QVERIFY(manager.is_dark());

@@ -7,22 +7,28 @@
 #include "window_fixture.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
+#include "shell_support.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_window.h"
 #include "widgets/qt_group.h"
 #include "widgets/qt_spinner_dots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,6 +78,14 @@ QString list_shape(const MainWindowUi &ui) {
 
 AudioSource source(const QString &name, bool active = false, bool disallowed = false) {
     return {name, name.toUpper(), active, disallowed};
+}
+
+QColor pixel(QWidget *widget, QPoint at) {
+    return widget->grab().toImage().pixelColor(at);
+}
+
+bool is_greyish(const QColor &c) {
+    return qAbs(c.red() - c.green()) < 16 && qAbs(c.green() - c.blue()) < 16;
 }
 
 const QString DEFAULT_CLASS = QStringLiteral("main-button ");
@@ -421,6 +435,59 @@ private Q_SLOTS:
         QCOMPARE(next.size(), QSize(1000, 700));
         prefs().set(PrefsKey::MAIN_WIDTH, QStringLiteral("0"));
         prefs().set(PrefsKey::MAIN_HEIGHT, QStringLiteral("0"));
+    }
+
+    void looks_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    // The application's style sheet on the window: it parses, gives the
+    // window its ground and the connect button its two looks, each chosen by
+    // one `class` text. The window and its sources menu are saved in
+    // build/shots for a person to look at.
+    void looks() {
+        QFETCH(bool, dark);
+        const QString sheet = shell::app_style_sheet(dark);
+        QVERIFY(!sheet.isEmpty());
+        const QRegularExpression style_warning(QStringLiteral("style|parse"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QTest::failOnWarning(style_warning);
+        // The application's own settings, under which the sheet is written:
+        // colours set on a window reach its labels.
+        const QString style_before = QApplication::style()->name();
+        QApplication::setStyle(QStringLiteral("fusion"));
+        QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+        icon_manager().set_dark_theme(dark);
+        qApp->setStyleSheet(sheet);
+        const auto plain = qScopeGuard([style_before] {
+            qApp->setStyleSheet(QString());
+            QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, false);
+            QApplication::setStyle(style_before);
+        });
+        const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+
+        const QColor ground = pixel(_window.get(), QPoint(3, _window->height() - 3));
+        QVERIFY2(dark ? ground.lightness() < 40 : ground.lightness() > 225,
+                 qPrintable(ground.name()));
+
+        QPushButton *button = ui().connect_device_btn;
+        const QPoint inside(button->width() / 2, button->height() - 5);
+        const QColor accent = pixel(button, inside);
+        QVERIFY2(!is_greyish(accent) && accent.red() > 140, qPrintable(accent.name()));
+        QVERIFY(_window->grab().save(
+            QDir(shell::shots_dir()).filePath(QStringLiteral("main-window-%1.png").arg(look))));
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED, QString());
+        QCOMPARE(button->property("class").toString(), CANCEL_CLASS);
+        const QColor cancel = pixel(button, inside);
+        QVERIFY2(is_greyish(cancel), qPrintable(cancel.name()));
+
+        ui().sources_menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(ui().sources_menu));
+        QVERIFY(ui().sources_menu->grab().save(
+            QDir(shell::shots_dir()).filePath(QStringLiteral("sources-menu-%1.png").arg(look))));
+        ui().sources_menu->hide();
     }
 };
 

@@ -8,7 +8,7 @@
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/resources.h"
-#include "shell/style_sheet.h"
+#include "shell_support.h"
 #include "ui/mini_player_window.h"
 #include "ui/player_settings_dialog.h"
 #include "widgets/qt_image.h"
@@ -209,10 +209,9 @@ private Q_SLOTS:
     void see_through_in_both_looks() {
         QFETCH(bool, dark);
         register_resources();
-        const std::optional<QString> sheet =
-            compose_style_sheet(QDir(ASSETS_DIR()).filePath(QStringLiteral("styles")), dark);
-        QVERIFY(sheet);
-        qApp->setStyleSheet(*sheet);
+        const QString sheet = shell::app_style_sheet(dark);
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
         const QImage image = window->grab().toImage();

@@ -29,17 +29,6 @@ QPushButton *flat_button(const QString &text) {
     return button;
 }
 
-QPushButton *icon_button(const QString &icon) {
-    auto *button = new QPushButton;
-    button->setFixedSize(32, 32);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(QIcon(QStringLiteral(":/icons/assets/icons/") + icon));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: none; border: none; border-radius: 10px; min-height: 0; "
-        "padding: 0; } QPushButton:hover { background: rgba(255,255,255,25); }"));
-    return button;
-}
-
 QLabel *caption(const QString &text) {
     auto *label = new QLabel(text);
     label->setStyleSheet(QStringLiteral("color: #777;"));
@@ -71,7 +60,7 @@ GalleryWindow::GalleryWindow(GalleryLook look, const QString &styles_dir, const 
     auto *columns = new QHBoxLayout(central);
     columns->setContentsMargins(24, 20, 24, 24);
     columns->setSpacing(24);
-    columns->addWidget(build_player_column(), 0);
+    columns->addWidget(build_image_column(), 0);
     columns->addWidget(build_controls_column(), 1);
     setCentralWidget(central);
     resize(940, 760);
@@ -116,7 +105,7 @@ QPixmap GalleryWindow::cover_picture() const {
     return pixmap;
 }
 
-QWidget *GalleryWindow::build_player_column() {
+QWidget *GalleryWindow::build_image_column() {
     auto *group = new QtGroup(nullptr, QStringLiteral("Image, overlay and labels"));
     auto *mode_button = flat_button(QStringLiteral("Contain"));
     group->add_title_button(mode_button);
@@ -126,69 +115,26 @@ QWidget *GalleryWindow::build_player_column() {
     body_layout->setContentsMargins(16, 16, 16, 16);
     body_layout->setSpacing(12);
 
-    // A player-like stack: cover below, meta band, spinner and toolbar above it.
-    auto *player = new QFrame;
-    player->setObjectName(QStringLiteral("player_container"));
-    player->setFixedSize(300, 340);
-    drop_shadow(player, 32, QColor(0, 0, 0, 140), 0, 4);
-    auto *player_layout = new QVBoxLayout(player);
-    player_layout->setContentsMargins(10, 10, 10, 10);
-
+    // A picture with a spinner laid over it, and an eliding label below.
     auto *overlay = new QtOverlay;
+    overlay->setFixedSize(280, 280);
     _cover = new QtImage(QStringLiteral("cover"));
     _cover->radius = 12;
     _cover->setAlignment(Qt::AlignCenter);
     overlay->set_base_widget(_cover);
     _cover->setPixmap(cover_picture());
-
-    auto *meta = new QFrame;
-    meta->setObjectName(QStringLiteral("gallery_meta"));
-    meta->setStyleSheet(QStringLiteral(
-        "#gallery_meta {background: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 "
-        "transparent, stop:1 rgba(17,17,17,200)); border-radius: 12px;}"));
-    meta->setMinimumSize(0, 120);
-    meta->resize(10, 120);
-    meta->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *meta_layout = new QVBoxLayout(meta);
-    meta_layout->setContentsMargins(14, 0, 14, 14);
-    meta_layout->setSpacing(2);
-    meta_layout->addStretch();
-    QFont song_font(QStringLiteral("Manrope"), 16);
-    song_font.setWeight(QFont::Medium);
-    QFont artist_font(QStringLiteral("Manrope"), 12);
-    artist_font.setWeight(QFont::Medium);
-    auto *song = new QtLabel(QStringLiteral("A song title far too long for the cover it sits on"));
-    song->setFont(song_font);
-    song->setStyleSheet(QStringLiteral("color: white;"));
-    song->setAlignment(Qt::AlignCenter);
-    auto *artist = new QtLabel(QStringLiteral("The Eliding Label Orchestra"));
-    artist->setFont(artist_font);
-    artist->setStyleSheet(QStringLiteral("color: rgba(255,255,255,150);"));
-    artist->setAlignment(Qt::AlignCenter);
-    meta_layout->addWidget(song);
-    meta_layout->addWidget(artist);
-    overlay->add_overlay(meta, Qt::AlignBottom | Qt::AlignHCenter, QPoint(), true);
-
     auto *spinner = new QtSpinnerDots(nullptr, 5, Qt::white);
     overlay->add_overlay(spinner);
     spinner->toggle(true);
+    body_layout->addWidget(overlay, 0, Qt::AlignHCenter);
 
-    auto *toolbar = new QFrame;
-    toolbar->setObjectName(QStringLiteral("gallery_toolbar"));
-    toolbar->setStyleSheet(QStringLiteral(
-        "#gallery_toolbar { background: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 rgba(17,17,17,200), stop:1 transparent); border-radius: 12px; }"));
-    toolbar->setFixedHeight(48);
-    auto *toolbar_layout = new QHBoxLayout(toolbar);
-    toolbar_layout->setContentsMargins(10, 0, 10, 0);
-    toolbar_layout->addWidget(icon_button(QStringLiteral("icon-settings.svg")));
-    toolbar_layout->addStretch();
-    toolbar_layout->addWidget(icon_button(QStringLiteral("icon-maxi.svg")));
-    toolbar_layout->addWidget(icon_button(QStringLiteral("icon-close.svg")));
-    overlay->add_overlay(toolbar, Qt::AlignTop, QPoint(), true);
-
-    player_layout->addWidget(overlay);
-    body_layout->addWidget(player, 0, Qt::AlignHCenter);
+    QFont label_font(QStringLiteral("Manrope"), 16);
+    label_font.setWeight(QFont::Medium);
+    auto *eliding = new QtLabel(QStringLiteral("A text far too long for the width it is given"));
+    eliding->setFont(label_font);
+    eliding->setAlignment(Qt::AlignCenter);
+    eliding->setFixedWidth(280);
+    body_layout->addWidget(eliding, 0, Qt::AlignHCenter);
 
     _click_report = caption(QStringLiteral("Click or drag on the cover"));
     body_layout->addWidget(_click_report);

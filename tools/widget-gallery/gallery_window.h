@@ -21,7 +21,7 @@ public:
     void focus_demo_switch();
 
 private:
-    QWidget *build_player_column();
+    QWidget *build_image_column();
     QWidget *build_controls_column();
     QPixmap cover_picture() const;
 

@@ -1,7 +1,5 @@
-#include "media_events.h"
-#include "media/audio_controller.h"
+#include "controller_fixture.h"
 #include "mpv_tools.h"
-#include "prefs/prefs.h"
 
 #include <playerctl/playerctl.h>
 
@@ -13,9 +11,6 @@
 #include <thread>
 
 using namespace mpv_tools;
-
-using media_events::meta_text;
-using media_events::source_text;
 
 namespace {
 
@@ -38,22 +33,13 @@ class TestLinuxAudioController : public QObject {
 
     QTemporaryDir _dir;
     QString _alpha, _alpha2, _beta;
-    std::unique_ptr<Prefs> _prefs;
-    std::unique_ptr<LinuxAudioController> _ctl;
-    QStringList _log;
+    ControllerFixture _c;
 
     void make_controller(const QString &mode = QStringLiteral("1")) {
-        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
-        _prefs->set(PrefsKey::SOURCES_MODE, mode);
-        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
-        _ctl = std::make_unique<LinuxAudioController>(*_prefs);
-        connect(_ctl.get(), &BaseAudioController::source_changed, this,
-                [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
-        connect(_ctl.get(), &BaseAudioController::meta_changed, this,
-                [this](const OptionalAudioMeta &m) { _log << meta_text(m, true); });
+        _c.make({}, mode, true);
         // Where the players' own events are sent from: not the GUI thread.
         connect(
-            _ctl.get(), &BaseAudioController::meta_changed, this,
+            _c.ctl.get(), &BaseAudioController::meta_changed, this,
             [this] {
                 if (!_event_thread)
                     _event_thread = QThread::currentThread();
@@ -64,12 +50,7 @@ class TestLinuxAudioController : public QObject {
     std::atomic<QThread *> _event_thread = nullptr;
 
     bool wait_log(const QString &entry, int timeout_ms = 8000) {
-        QDeadlineTimer deadline(timeout_ms);
-        while (!_log.contains(entry) && !deadline.hasExpired())
-            QTest::qWait(20);
-        if (!_log.contains(entry))
-            qWarning().noquote() << "waited for" << entry << "log:" << _log;
-        return _log.contains(entry);
+        return _c.wait_log(entry, timeout_ms);
     }
 
     QString status_of(const Mpv &mpv) { return player_states().value(mpv.instance).status; }
@@ -91,23 +72,21 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        _ctl.reset();
-        QCoreApplication::sendPostedEvents(); // what the controller sent last
-        _log.clear();
+        _c.reset();
         _event_thread = nullptr;
     }
 
     void player_found_after_start() {
         make_controller();
-        QVERIFY(!_ctl->start());
+        QVERIFY(!_c.ctl->start());
         Mpv mpv;
         QVERIFY(mpv.start({_alpha}, "Alpha"));
         QVERIFY(wait_log("ADDED mpv"));
         QVERIFY(wait_log("CHANGED mpv*"));
         // mpv publishes the tags shortly after it starts playing the file.
         QVERIFY(wait_log("meta Alpha cover.png"));
-        QCOMPARE(_log.indexOf("ADDED mpv"), 0);
-        const OptionalAudioMeta meta = _ctl->get_meta_data();
+        QCOMPARE(_c.log.indexOf("ADDED mpv"), 0);
+        const OptionalAudioMeta meta = _c.ctl->get_meta_data();
         QVERIFY(meta);
         QCOMPARE(meta->artist, QStringLiteral("Artist A"));
         QCOMPARE(meta->cover_file, _dir.filePath("a/cover.png"));
@@ -123,17 +102,17 @@ private Q_SLOTS:
         const QString first_title = player_states().value(order.first()).title;
 
         make_controller();
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("CHANGED mpv*"));
-        QTRY_VERIFY(_log.size() >= 2);
-        const QStringList at_start = _log;
+        QTRY_VERIFY(_c.log.size() >= 2);
+        const QStringList at_start = _c.log;
         // Both followed before the rows are asked for.
         QTRY_COMPARE(([this] {
                          QStringList rows;
                          QObject scope;
-                         connect(_ctl.get(), &BaseAudioController::source_changed, &scope,
+                         connect(_c.ctl.get(), &BaseAudioController::source_changed, &scope,
                                  [&](const AudioSource &s) { rows << s.name; });
-                         _ctl->emit_current_sources();
+                         _c.ctl->emit_current_sources();
                          return rows.size();
                      }()),
                      2);
@@ -142,41 +121,42 @@ private Q_SLOTS:
         QCOMPARE(at_start.filter("CHANGED").size(), 1);
         QCOMPARE(at_start.first(), "CHANGED mpv*");
         QVERIFY(at_start.at(1).startsWith("meta " + first_title));
-        QCOMPARE(_log.filter("CHANGED").size(), 1);
+        QCOMPARE(_c.log.filter("CHANGED").size(), 1);
 
-        _log.clear();
-        _ctl->emit_current_sources();
-        QCOMPARE(_log.size(), 2);
-        QCOMPARE(QSet<QString>(_log.begin(), _log.end()),
+        _c.log.clear();
+        _c.ctl->emit_current_sources();
+        QCOMPARE(_c.log.size(), 2);
+        QCOMPARE(QSet<QString>(_c.log.begin(), _c.log.end()),
                  (QSet<QString>{"ADDED mpv*", "ADDED mpv"}));
 
         // Both instances share one identifier; picking it activates the first
         // in the list the rows came in, which need not be the active one.
-        const bool active_listed_first = _log.first() == "ADDED mpv*";
+        const bool active_listed_first = _c.log.first() == "ADDED mpv*";
         const QString other_title = player_states().value(order.last()).title;
-        _log.clear();
-        QVERIFY(_ctl->set_active_player_by_name("mpv"));
+        _c.log.clear();
+        QVERIFY(_c.ctl->set_active_player_by_name("mpv"));
         if (!active_listed_first)
             QVERIFY(wait_log("meta " + other_title + " playing"));
-        QTRY_COMPARE(_ctl->get_meta_data()->song, active_listed_first ? first_title : other_title);
-        QCOMPARE(_log.size(), active_listed_first ? 0 : 2);
+        QTRY_COMPARE(_c.ctl->get_meta_data()->song,
+                     active_listed_first ? first_title : other_title);
+        QCOMPARE(_c.log.size(), active_listed_first ? 0 : 2);
     }
 
     void play_pause_and_track_change() {
         Mpv mpv;
         QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
         make_controller();
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("meta Alpha playing cover.png"));
 
-        _log.clear();
+        _c.log.clear();
         playerctl({"-p", mpv.instance, "pause"});
         QVERIFY(wait_log("meta Alpha paused cover.png"));
         playerctl({"-p", mpv.instance, "play"});
         QVERIFY(wait_log("meta Alpha playing cover.png"));
 
         // A new track: its record comes without a play state.
-        _log.clear();
+        _c.log.clear();
         playerctl({"-p", mpv.instance, "next"});
         QVERIFY(wait_log("meta Alpha Two cover.png"));
     }
@@ -185,7 +165,7 @@ private Q_SLOTS:
         Mpv mpv;
         QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
         make_controller();
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("meta Alpha playing cover.png"));
         QVERIFY(_event_thread.load() != QThread::currentThread());
 
@@ -199,12 +179,12 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(done.load(), 5000);
         };
         bool ok = false;
-        from_thread([&] { ok = _ctl->exec_command(AudioCommand::PLAY_PAUSE); });
+        from_thread([&] { ok = _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); });
         QVERIFY(ok);
         QTRY_COMPARE_WITH_TIMEOUT(status_of(mpv), "Paused", 5000);
         QVERIFY(wait_log("meta Alpha paused cover.png"));
 
-        from_thread([&] { ok = _ctl->exec_command(AudioCommand::NEXT_SONG); });
+        from_thread([&] { ok = _c.ctl->exec_command(AudioCommand::NEXT_SONG); });
         QVERIFY(ok);
         QTRY_COMPARE_WITH_TIMEOUT(player_states().value(mpv.instance).title, "Alpha Two", 5000);
         QVERIFY(wait_log("meta Alpha Two cover.png"));
@@ -212,15 +192,15 @@ private Q_SLOTS:
         // The record once more, now with the play state, and nothing else. It
         // is sent from the thread the players' own events are sent from, so it
         // cannot overtake a newer one.
-        _log.clear();
+        _c.log.clear();
         std::atomic<QThread *> sent_on = nullptr;
         QObject scope; // ends the connection with this function
         connect(
-            _ctl.get(), &BaseAudioController::meta_changed, &scope,
+            _c.ctl.get(), &BaseAudioController::meta_changed, &scope,
             [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
-        from_thread([&] { _ctl->trigger_data_signal(); });
+        from_thread([&] { _c.ctl->trigger_data_signal(); });
         QVERIFY(wait_log("meta Alpha Two paused cover.png"));
-        QCOMPARE(_log, QStringList{"meta Alpha Two paused cover.png"});
+        QCOMPARE(_c.log, QStringList{"meta Alpha Two paused cover.png"});
         QCOMPARE(sent_on.load(), _event_thread.load());
     }
 
@@ -245,23 +225,23 @@ private Q_SLOTS:
             &first == &alpha ? "meta Beta playing" : "meta Alpha playing cover.png";
 
         make_controller(mode);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("CHANGED mpv*"));
         // The other one is followed too before the first quits.
         QTRY_COMPARE(([this] {
                          int rows = 0;
                          QObject scope;
-                         connect(_ctl.get(), &BaseAudioController::source_changed, &scope,
+                         connect(_c.ctl.get(), &BaseAudioController::source_changed, &scope,
                                  [&] { ++rows; });
-                         _ctl->emit_current_sources();
+                         _c.ctl->emit_current_sources();
                          return rows;
                      }()),
                      2);
-        _log.clear();
+        _c.log.clear();
         first.stop();
         QVERIFY(wait_log("REMOVED mpv*"));
         // Records the quitting player sent just before may still come first.
-        const auto from_removal = [this] { return _log.mid(_log.indexOf("REMOVED mpv*")); };
+        const auto from_removal = [this] { return _c.log.mid(_c.log.indexOf("REMOVED mpv*")); };
         if (other_takes_over) {
             QVERIFY(wait_log(other_meta));
             QCOMPARE(from_removal().mid(0, 3),

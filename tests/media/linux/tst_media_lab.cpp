@@ -50,22 +50,35 @@ class TestMediaLab : public QObject {
     QString media(const QString &relative) const { return _media.filePath(relative); }
     QString bus() const { return lab::session_bus().address(); }
 
-    void start_phone(lab::Process &phone, const QString &covers) {
-        phone.process().setProcessChannelMode(QProcess::SeparateChannels);
-        phone.start(lab::host_ns("PHONE"), lab::binary(QStringLiteral("phone-sim")),
-                    {QStringLiteral("--covers"), covers});
-        QVERIFY(!phone.wait_for(QStringLiteral("^LISTENING")).isEmpty());
+    // Starts phone-sim, which keeps the covers it receives in `covers`, and
+    // the app; true once they are paired.
+    static bool start_paired(lab::Process &phone, lab::Process &app, const QTemporaryDir &config,
+                             const QTemporaryDir &covers) {
+        return lab::start_phone(phone, {QStringLiteral("--covers"), covers.path()}) &&
+               lab::start_app(app, config.path()) &&
+               !phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty();
     }
 
-    void start_app(lab::Process &app, const QTemporaryDir &config) {
-        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {},
-                  lab::app_environment(config.path()));
-        QVERIFY(!app.wait_for(QStringLiteral("tavelorium.link: status 1")).isEmpty());
-    }
-
-    // The lines of the phone's output after the first `skip` ones that match.
-    static QStringList after(lab::Process &p, qsizetype skip, const QString &pattern) {
-        return p.matching(pattern).mid(skip);
+    // What is wrong with the cover the phone received: empty when exactly one
+    // arrived, in `chunks` chunks, and the file the phone wrote holds `cover`.
+    static QString cover_problem(lab::Process &phone, lab::Process &app, int chunks,
+                                 const QByteArray &cover) {
+        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
+        if (done.size() != 1)
+            return QStringLiteral("%1 covers done; the app said:\n%2")
+                .arg(done.size())
+                .arg(app.lines().join(u'\n'));
+        const QString expected =
+            QStringLiteral("count=%1 bytes=%2 md5=%3")
+                .arg(chunks)
+                .arg(cover.size())
+                .arg(QString::fromLatin1(
+                    QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
+        if (!done.first().contains(expected))
+            return done.first() + QStringLiteral(" is not ") + expected;
+        if (read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))) != cover)
+            return QStringLiteral("the phone's file differs from the cover");
+        return {};
     }
 
 private Q_SLOTS:
@@ -94,9 +107,7 @@ private Q_SLOTS:
         QVERIFY(alpha.start({media("a/alpha.mp3"), media("a/alpha2.mp3")}, "Alpha", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(start_paired(phone, app, config, covers));
 
         // As soon as the link is direct, the phone gets the record and the cover.
         const QString meta_line = QStringLiteral("META len=\\d+ json=");
@@ -198,9 +209,7 @@ private Q_SLOTS:
         QVERIFY(player.start({media("big/big.mp3"), media("a/alpha.mp3")}, "Big", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(start_paired(phone, app, config, covers));
 
         // 1 MB is 715 chunks, well over three seconds at 5 ms a chunk.
         const QStringList first =
@@ -238,16 +247,10 @@ private Q_SLOTS:
         QVERIFY(player.start({folder + QStringLiteral("/track.mp3")}, "Noir", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(start_paired(phone, app, config, covers));
 
-        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
-        QVERIFY2(done.size() == 1, qPrintable(app.lines().join(u'\n')));
-        QVERIFY(done.first().contains(
-            QStringLiteral("count=4 bytes=5000 md5=") +
-            QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
-        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
+        const QString problem = cover_problem(phone, app, 4, cover);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // Art embedded in the address itself, as newer mpv-mpris releases send
@@ -262,15 +265,9 @@ private Q_SLOTS:
             bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
-        const QStringList done = phone.wait_for(QStringLiteral("^COVER_DONE"), 1, 8000);
-        QVERIFY2(done.size() == 1, qPrintable(app.lines().join(u'\n')));
-        QVERIFY(done.first().contains(
-            QStringLiteral("count=3 bytes=3000 md5=") +
-            QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()));
-        QCOMPARE(read_file(captured(done.first(), QStringLiteral("file=(\\S+)"))), cover);
+        QVERIFY(start_paired(phone, app, config, covers));
+        const QString problem = cover_problem(phone, app, 3, cover);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // No address of its own for the phone to fetch.
         const QStringList metas =
             phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Inline")"));
@@ -286,9 +283,7 @@ private Q_SLOTS:
         QVERIFY(player.start({media("a/alpha.mp3")}, "Alpha", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(start_paired(phone, app, config, covers));
         QVERIFY(!phone.wait_for(QStringLiteral("META len=")).isEmpty());
 
         QCOMPARE(::kill(pid_t(player.pid()), SIGSTOP), 0);
@@ -318,9 +313,7 @@ private Q_SLOTS:
             player.start(QStringLiteral("refuser"), {"--title", "No", "--refuse-methods"}, bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        start_phone(phone, covers.path());
-        start_app(app, config);
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        QVERIFY(start_paired(phone, app, config, covers));
         QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "No")")).isEmpty());
         for (const char *command : {"COMMAND_PLAY", "COMMAND_NEXT", "COMMAND_PREV"}) {
             phone.write_line(QStringLiteral("ping ") + QLatin1String(command));

@@ -1,9 +1,7 @@
-#include "media/audio_controller.h"
-#include "media/linux/relay_player.h"
+#include "controller_fixture.h"
 #include "fake_player.h"
-#include "prefs/prefs.h"
+#include "media/linux/relay_player.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 // Names on the bus that relay other players, or the phone's own music, are
@@ -11,37 +9,18 @@
 class TestRelayPlayers : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<Prefs> _prefs;
-    std::unique_ptr<LinuxAudioController> _ctl;
-    std::unique_ptr<QObject> _receiver;
-    QStringList _log;
+    ControllerFixture _c;
 
     void make_controller() {
-        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
-        _prefs->set(PrefsKey::SOURCES_MODE, QStringLiteral("1"));
-        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
         LinuxAudioController::Options options;
-        options.covers.folder = _dir.filePath(QStringLiteral("covers"));
-        _ctl = std::make_unique<LinuxAudioController>(*_prefs, options);
-        _receiver = std::make_unique<QObject>();
-        connect(_ctl.get(), &BaseAudioController::source_changed, _receiver.get(),
-                [this](const AudioSource &s, AudioSource::Action a) {
-                    static const char *NAMES[] = {"REMOVED", "ADDED", "CHANGED"};
-                    _log << QString::fromLatin1(NAMES[a]) + u' ' + s.name +
-                                (s.active ? QStringLiteral("*") : QString());
-                });
-        connect(_ctl.get(), &BaseAudioController::meta_changed, _receiver.get(),
-                [this](const OptionalAudioMeta &m) {
-                    _log << QStringLiteral("meta ") +
-                                (m && m->song ? *m->song : QStringLiteral("none"));
-                });
+        options.covers.folder = _c.path(QStringLiteral("covers"));
+        _c.make(options);
     }
 
     QStringList current_sources() {
-        _log.clear();
-        _ctl->emit_current_sources();
-        return _log;
+        _c.log.clear();
+        _c.ctl->emit_current_sources();
+        return _c.log;
     }
 
     static void start_relays(FakePlayer (&relays)[4]) {
@@ -59,17 +38,13 @@ class TestRelayPlayers : public QObject {
             QCOMPARE(relay.count(QStringLiteral("^CALL")), 0);
         const QRegularExpression relay_names(QStringLiteral("Relayed|playerctld|connect"),
                                              QRegularExpression::CaseInsensitiveOption);
-        QCOMPARE(_log.filter(relay_names), QStringList{});
+        QCOMPARE(_c.log.filter(relay_names), QStringList{});
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(_dir.isValid()); }
+    void initTestCase() { QVERIFY(_c.ok()); }
 
-    void cleanup() {
-        _ctl.reset();
-        _receiver.reset();
-        _log.clear();
-    }
+    void cleanup() { _c.reset(); }
 
     void names_data() {
         QTest::addColumn<QString>("instance");
@@ -94,11 +69,11 @@ private Q_SLOTS:
         FakePlayer relays[4];
         start_relays(relays);
         make_controller();
-        QVERIFY(!_ctl->start()); // nothing to follow yet
+        QVERIFY(!_c.ctl->start()); // nothing to follow yet
 
         FakePlayer real;
         QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
-        QTRY_VERIFY(_log.contains(QStringLiteral("meta Real")));
+        QTRY_VERIFY(_c.log.contains(QStringLiteral("meta Real playing")));
         never_asked(relays);
         QCOMPARE(current_sources(), QStringList{QStringLiteral("ADDED real*")});
     }
@@ -107,8 +82,8 @@ private Q_SLOTS:
         FakePlayer real;
         QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
         make_controller();
-        QVERIFY(_ctl->start());
-        QTRY_VERIFY(_log.contains(QStringLiteral("meta Real")));
+        QVERIFY(_c.ctl->start());
+        QTRY_VERIFY(_c.log.contains(QStringLiteral("meta Real playing")));
 
         FakePlayer relays[4];
         start_relays(relays);
@@ -116,7 +91,7 @@ private Q_SLOTS:
         // so the relays have been seen by then.
         FakePlayer second;
         QVERIFY(second.start(QStringLiteral("second")));
-        QTRY_VERIFY(_log.contains(QStringLiteral("ADDED second")));
+        QTRY_VERIFY(_c.log.contains(QStringLiteral("ADDED second")));
         never_asked(relays);
         QStringList sources = current_sources();
         sources.replaceInStrings(QStringLiteral("*"), QString());

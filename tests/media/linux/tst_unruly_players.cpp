@@ -1,17 +1,11 @@
-#include "media_events.h"
-#include "media/audio_controller.h"
+#include "controller_fixture.h"
 #include "fake_player.h"
-#include "prefs/prefs.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
-
-using media_events::meta_text;
-using media_events::source_text;
 
 namespace {
 
@@ -43,37 +37,18 @@ constexpr int FOREVER_MS = 10 * 60 * 1000;
 class TestUnrulyPlayers : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<Prefs> _prefs;
-    std::unique_ptr<LinuxAudioController> _ctl;
-    // Receives the controller's signals; gone with the test function, and
-    // with it whatever the controller had still sent.
-    std::unique_ptr<QObject> _receiver;
-    QStringList _log;
+    ControllerFixture _c;
 
     void make_controller(int call_timeout_ms = 3000, int command_timeout_ms = 5000) {
-        _prefs = std::make_unique<Prefs>(_dir.filePath(QStringLiteral("prefs.ini")));
-        _prefs->set(PrefsKey::SOURCES_MODE, QStringLiteral("1"));
-        _prefs->set(PrefsKey::DISALLOWED_PLAYERS, QString());
         LinuxAudioController::Options options;
-        options.covers.folder = _dir.filePath(QStringLiteral("covers"));
+        options.covers.folder = _c.path(QStringLiteral("covers"));
         options.call_timeout_ms = call_timeout_ms;
         options.command_timeout_ms = command_timeout_ms;
-        _ctl = std::make_unique<LinuxAudioController>(*_prefs, options);
-        _receiver = std::make_unique<QObject>();
-        connect(_ctl.get(), &BaseAudioController::source_changed, _receiver.get(),
-                [this](const AudioSource &s, AudioSource::Action a) { _log << source_text(s, a); });
-        connect(_ctl.get(), &BaseAudioController::meta_changed, _receiver.get(),
-                [this](const OptionalAudioMeta &m) { _log << meta_text(m); });
+        _c.make(options);
     }
 
     bool wait_log(const QString &entry, int timeout_ms = 10000) {
-        QDeadlineTimer deadline(timeout_ms);
-        while (!_log.contains(entry) && !deadline.hasExpired())
-            QTest::qWait(20);
-        if (!_log.contains(entry))
-            qWarning().noquote() << "waited for" << entry << "log:" << _log;
-        return _log.contains(entry);
+        return _c.wait_log(entry, timeout_ms);
     }
 
     // What the phone link's listener does: call and carry on. True when the
@@ -92,16 +67,14 @@ class TestUnrulyPlayers : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(_dir.isValid());
+        QVERIFY(_c.ok());
         g_previous_handler = qInstallMessageHandler(collect_media_warnings);
     }
 
     void cleanupTestCase() { qInstallMessageHandler(g_previous_handler); }
 
     void cleanup() {
-        _ctl.reset();
-        _receiver.reset();
-        _log.clear();
+        _c.reset();
         std::lock_guard lock(g_warnings_mutex);
         g_warnings.clear();
     }
@@ -124,7 +97,7 @@ private Q_SLOTS:
         FakePlayer bad;
         QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
         make_controller();
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(bad.wait_for(QStringLiteral("Get Metadata$"), read));
         if (option == QLatin1String("--quit-on-read"))
             QTRY_VERIFY_WITH_TIMEOUT(!bad.running(), 10000);
@@ -133,9 +106,9 @@ private Q_SLOTS:
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("ADDED good"));
-        QVERIFY(_ctl->set_active_player_by_name(QStringLiteral("good")));
+        QVERIFY(_c.ctl->set_active_player_by_name(QStringLiteral("good")));
         QVERIFY(wait_log("meta Good playing"));
-        QTRY_COMPARE(_ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
+        QTRY_COMPARE(_c.ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
     }
 
     // The phone's commands are handed over: neither a player that holds its
@@ -145,19 +118,20 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("slow"), {"--title", "Slow", "--hold-methods"}));
         make_controller(3000, FOREVER_MS);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("meta Slow playing"));
 
         bool ok = false;
         QVERIFY(returns_from_another_thread(
-            [&] { ok = _ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
+            [&] { ok = _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
         QVERIFY(ok);
         QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
-        QVERIFY(returns_from_another_thread([&] { _ctl->exec_command(AudioCommand::NEXT_SONG); }));
+        QVERIFY(
+            returns_from_another_thread([&] { _c.ctl->exec_command(AudioCommand::NEXT_SONG); }));
         QVERIFY(player.wait_for(QStringLiteral("Player.Next$")));
         QVERIFY(player.wait_for(QStringLiteral("^HELD 2$")));
-        _log.clear();
-        QVERIFY(returns_from_another_thread([&] { _ctl->trigger_data_signal(); }));
+        _c.log.clear();
+        QVERIFY(returns_from_another_thread([&] { _c.ctl->trigger_data_signal(); }));
         QVERIFY(wait_log("meta Slow playing"));
 
         // Once answered, the toggle comes back as a player event.
@@ -176,9 +150,9 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("stubborn"), {"--title", "Stubborn", option}));
         make_controller(3000, 300);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("meta Stubborn playing"));
-        QVERIFY(_ctl->exec_command(AudioCommand::PREV_SONG));
+        QVERIFY(_c.ctl->exec_command(AudioCommand::PREV_SONG));
         QTRY_VERIFY(warned(QStringLiteral("^Media command Previous for stubborn failed: ")));
     }
 
@@ -190,37 +164,37 @@ private Q_SLOTS:
         QVERIFY(silent1.start(QStringLiteral("silent1"), {"--hold"}));
         QVERIFY(silent2.start(QStringLiteral("silent2"), {"--hold"}));
         make_controller(FOREVER_MS);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(silent1.wait_for(QStringLiteral("^HELD")));
         QVERIFY(silent2.wait_for(QStringLiteral("^HELD")));
 
         // The window's side: all from state at hand.
-        _ctl->emit_current_sources();
-        QVERIFY(!_ctl->get_meta_data());
-        _ctl->set_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
-        QVERIFY(_ctl->is_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT));
-        QVERIFY(!_ctl->allow_player(QStringLiteral("silent1"), true));
-        QVERIFY(!_ctl->set_active_player_by_name(QStringLiteral("silent1")));
+        _c.ctl->emit_current_sources();
+        QVERIFY(!_c.ctl->get_meta_data());
+        _c.ctl->set_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
+        QVERIFY(_c.ctl->is_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT));
+        QVERIFY(!_c.ctl->allow_player(QStringLiteral("silent1"), true));
+        QVERIFY(!_c.ctl->set_active_player_by_name(QStringLiteral("silent1")));
         // The phone's side.
         QVERIFY(returns_from_another_thread([&] {
-            _ctl->exec_command(AudioCommand::PLAY_PAUSE);
-            _ctl->trigger_data_signal();
+            _c.ctl->exec_command(AudioCommand::PLAY_PAUSE);
+            _c.ctl->trigger_data_signal();
         }));
         QVERIFY(wait_log("meta none"));
 
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("meta Good playing"));
-        QCOMPARE(_log.mid(0, 3), (QStringList{"meta none", "ADDED good", "CHANGED good*"}));
+        QCOMPARE(_c.log.mid(0, 3), (QStringList{"meta none", "ADDED good", "CHANGED good*"}));
 
         silent1.tell(QStringLiteral("release"));
         silent2.tell(QStringLiteral("release"));
         QTRY_COMPARE_WITH_TIMEOUT(
             [&] {
-                _log.clear();
-                _ctl->emit_current_sources();
-                _log.sort();
-                return _log;
+                _c.log.clear();
+                _c.ctl->emit_current_sources();
+                _c.log.sort();
+                return _c.log;
             }(),
             (QStringList{"ADDED good*", "ADDED silent1", "ADDED silent2"}), 10000);
     }
@@ -231,17 +205,17 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("sleepy"), {"--title", "Sleepy"}));
         make_controller(500);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         QVERIFY(wait_log("meta Sleepy playing"));
         player.tell(QStringLiteral("hold"));
         QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
-        _log.clear();
-        _ctl->trigger_data_signal();
+        _c.log.clear();
+        _c.ctl->trigger_data_signal();
         // The read gives up: no record to send.
         QVERIFY(wait_log("meta none"));
         player.tell(QStringLiteral("release"));
-        _log.clear();
-        _ctl->trigger_data_signal();
+        _c.log.clear();
+        _c.ctl->trigger_data_signal();
         QVERIFY(wait_log("meta Sleepy playing"));
     }
 
@@ -259,16 +233,16 @@ private Q_SLOTS:
         QVERIFY(player.start(QStringLiteral("mute"),
                              silent_from_start ? QStringList{"--hold"} : QStringList{}));
         make_controller(FOREVER_MS);
-        QVERIFY(_ctl->start());
+        QVERIFY(_c.ctl->start());
         if (!silent_from_start) {
             QVERIFY(wait_log("CHANGED mute*"));
             player.tell(QStringLiteral("hold"));
             QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
-            _ctl->trigger_data_signal();
+            _c.ctl->trigger_data_signal();
         }
         QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
         // Hangs here (and the test times out) if the exit waited for it.
-        _ctl.reset();
+        _c.ctl.reset();
     }
 };
 
