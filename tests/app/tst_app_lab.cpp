@@ -323,29 +323,40 @@ private Q_SLOTS:
     // out and the phone keeps asking for the record again: the window keeps
     // answering and every round ends paired again.
     void connect_button_while_covers_go_out() {
-        // One round: after a re-pairing the record's cover did not always go
-        // out again in sanitizer builds, which later rounds waited on.
-        constexpr int ROUNDS = 1;
+        constexpr int ROUNDS = 3;
         const QString app_ip = lab::host_ip("APP");
         qint64 longest_click = 0;
         qint64 longest_stall = 0;
+        const QRegularExpression cover_id(QStringLiteral("COVER len=\\d+ id=(\\d+)"));
+        const auto last_cover_id = [&] {
+            const QStringList seen = _phone.matching(cover_id.pattern());
+            return seen.isEmpty() ? QString() : cover_id.match(seen.last()).captured(1);
+        };
+        QString before_pairing;
+        qsizetype pairing_line = 0;
         for (int round = 0; round < ROUNDS; ++round) {
             // A cover on its way: the first round asks for the last one again,
-            // later rounds catch the one every new pairing sends.
-            const qsizetype chunks = _phone.matching(QStringLiteral("COVER len=")).size();
+            // later rounds catch the one every new pairing sends: the chunks
+            // since the pairing request with a new number (they may well have
+            // arrived before this round began).
             if (round == 0) {
-                const QStringList seen = _phone.matching(QStringLiteral("COVER len=\\d+ id="));
-                QVERIFY(!seen.isEmpty());
-                const QString id = QRegularExpression(QStringLiteral("COVER len=\\d+ id=(\\d+)"))
-                                       .match(seen.last())
-                                       .captured(1);
+                const QString id = last_cover_id();
+                QVERIFY(!id.isEmpty());
+                const qsizetype chunks = _phone.matching(QStringLiteral("COVER len=")).size();
                 QStringList lost;
                 for (int i = 0; i < 400; ++i)
                     lost << QString::number(i);
                 _phone.write_line(QStringLiteral("cover_lose ") + id + u' ' + lost.join(u' '));
-            }
-            QVERIFY(_phone.wait_for(QStringLiteral("COVER len="), int(chunks) + 20, 10000).size() >=
+                QVERIFY(
+                    _phone.wait_for(QStringLiteral("COVER len="), int(chunks) + 20, 10000).size() >=
                     chunks + 20);
+            } else {
+                const QString newer =
+                    QStringLiteral("COVER len=\\d+ id=(?!%1\\b)\\d+").arg(before_pairing);
+                QVERIFY2(
+                    _phone.wait_for(newer, 20, 10000, pairing_line).size() >= 20,
+                    qPrintable(QStringLiteral("no new cover after cover %1").arg(before_pairing)));
+            }
             _phone.write_line(QStringLiteral("ping COMMAND_HI"));
 
             StallMeter meter;
@@ -365,6 +376,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(ui().connect_device_btn->text(),
                                       QStringLiteral("Cancel connecting"), 5000);
             // phone-sim pairs once by itself; later rounds ask it to again.
+            before_pairing = last_cover_id();
+            pairing_line = _phone.lines().size();
             _phone.write_line(QStringLiteral("pair ") + app_ip);
             wait_connected();
             longest_stall = std::max(longest_stall, meter.longest);

@@ -93,11 +93,15 @@ private Q_SLOTS:
         QVERIFY(second.start(QStringLiteral("second")));
         QTRY_VERIFY(_c.log.contains(QStringLiteral("ADDED second")));
         never_asked(relays);
-        QStringList sources = current_sources();
-        sources.replaceInStrings(QStringLiteral("*"), QString());
-        sources.sort();
-        QCOMPARE(sources,
-                 (QStringList{QStringLiteral("ADDED real"), QStringLiteral("ADDED second")}));
+        // The row comes at once; the listing once the newcomer has answered.
+        const auto listed = [this] {
+            QStringList sources = current_sources();
+            sources.replaceInStrings(QStringLiteral("*"), QString());
+            sources.sort();
+            return sources;
+        };
+        QTRY_COMPARE(listed(),
+                     (QStringList{QStringLiteral("ADDED real"), QStringLiteral("ADDED second")}));
     }
 };
 
