@@ -128,7 +128,8 @@ def main():
     work = tempfile.mkdtemp(prefix="tav-bench.")
     env = dict(os.environ)
     display = ":93"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                             "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     env["DISPLAY"] = display
     env["QT_QPA_PLATFORM"] = "xcb"
