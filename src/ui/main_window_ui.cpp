@@ -274,6 +274,9 @@ void MainWindowUi::_build_right_column(QBoxLayout *columns) {
     source_placeholder->setMinimumHeight(SOURCE_PLACEHOLDER_HEIGHT);
     sources_frame_layout->addWidget(source_placeholder);
     sources_scroll->setWidget(sources_frame);
+    // The scroll area turns on its widget's background fill, which paints the
+    // card's rounded corners as a square.
+    sources_frame->setAutoFillBackground(false);
     sources_group->layout->addWidget(sources_scroll);
     right->addWidget(sources_group);
 

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -482,6 +483,15 @@ private Q_SLOTS:
         QCOMPARE(button->property("class").toString(), CANCEL_CLASS);
         const QColor cancel = pixel(button, inside);
         QVERIFY2(is_greyish(cancel), qPrintable(cancel.name()));
+
+        // The sources card fits the list's height: nothing to scroll and
+        // nothing cut off, with the placeholder and with rows.
+        for (int rows : {0, 2}) {
+            for (int i = 0; i < rows; ++i)
+                _window->add_source(source(QStringLiteral("fit%1").arg(i)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTRY_COMPARE(ui().sources_scroll->verticalScrollBar()->maximum(), 0);
+        }
 
         ui().sources_menu->popup(QPoint(0, 0));
         QVERIFY(QTest::qWaitForWindowExposed(ui().sources_menu));
