@@ -18,7 +18,8 @@ const char *const QT_OPTIONS_WITH_VALUE[] = {
     "qwindowicon",     "icon",
     "session",         "display",
     "style",           "stylesheet",
-    "qmljsdebugger",
+    "qmljsdebugger",   "name",
+    "visual",
 };
 const char *const QT_FLAGS[] = {"reverse", "widgetcount", "testability",
                                 "nograb",  "dograb",      "sync"};

@@ -13,10 +13,11 @@
 #include <QSystemTrayIcon>
 
 TrayManager::TrayManager(IGuiApplication &tavelorium)
-    : TrayManager(tavelorium, prefs(), QSystemTrayIcon::isSystemTrayAvailable()) {}
+    : TrayManager(tavelorium, prefs(), &QSystemTrayIcon::isSystemTrayAvailable) {}
 
-TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store, bool tray_available)
-    : app(tavelorium), _prefs(store), _tray_available(tray_available) {
+TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
+                         std::function<bool()> tray_available)
+    : app(tavelorium), _prefs(store), _tray_available(std::move(tray_available)) {
     const QString icon_file = QDir(ASSETS_DIR()).filePath(QStringLiteral("icons/logo_64.png"));
     tray = std::make_unique<QSystemTrayIcon>();
     if (QFileInfo::exists(icon_file))
@@ -34,6 +35,8 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store, bool tray_av
                      [this] { app.toggle_mini_player(); });
     QObject::connect(action_exit, &QAction::triggered, tray.get(), [this] { app.quit(); });
     tray->setContextMenu(context_menu.get());
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, tray.get(),
+                     [this] { on_last_window_closed(); });
 
     refresh();
 }
@@ -44,14 +47,14 @@ void TrayManager::refresh() {
     const bool show_tray = _shown_for_this_run || _prefs.get_bool(PrefsKey::SHOW_TRAY);
     // Without a tray a hidden window could never be shown again.
     const bool hide_on_close =
-        show_tray && _tray_available && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE);
+        show_tray && _prefs.get_bool(PrefsKey::HIDE_ON_CLOSE) && _tray_available();
     tray->setVisible(show_tray);
     QApplication::setQuitOnLastWindowClosed(!hide_on_close);
 }
 
 void TrayManager::show_for_this_run() {
     // Without a tray host the start shows a minimised window instead.
-    if (!_tray_available)
+    if (!_tray_available())
         return;
     _shown_for_this_run = true;
     refresh();
@@ -60,4 +63,11 @@ void TrayManager::show_for_this_run() {
 void TrayManager::on_prefs_change(const PrefsOption &option) {
     if (option.is_keys({PrefsKey::SHOW_TRAY, PrefsKey::HIDE_ON_CLOSE}))
         refresh();
+}
+
+void TrayManager::on_last_window_closed() {
+    const bool was_hiding = !QApplication::quitOnLastWindowClosed();
+    refresh();
+    if (was_hiding && QApplication::quitOnLastWindowClosed())
+        app.quit();
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <memory>
 
 class Prefs;
@@ -18,8 +19,10 @@ class TrayManager {
     Q_DECLARE_TR_FUNCTIONS(TrayManager)
 public:
     explicit TrayManager(IGuiApplication &app);
-    // `tray_available`: whether the desktop shows tray icons at all.
-    TrayManager(IGuiApplication &app, Prefs &store, bool tray_available);
+    // `tray_available`: whether the desktop shows tray icons at all. Asked
+    // again at each decision: a tray host can come late at login or go away
+    // while the app runs.
+    TrayManager(IGuiApplication &app, Prefs &store, std::function<bool()> tray_available);
     ~TrayManager();
 
     TrayManager(const TrayManager &) = delete;
@@ -30,6 +33,9 @@ public:
     // desktop has a tray to bring the window back from.
     void refresh();
     void on_prefs_change(const PrefsOption &option);
+    // The last window was just closed: decided once more against the tray
+    // host as it is now, so the window never hides into a tray that is gone.
+    void on_last_window_closed();
     // A background start: where the desktop has a tray, the icon is shown
     // (and the last window hides into it as "hide_on_close" says) until exit,
     // whatever "show_tray" holds; the stored preference is not changed.
@@ -45,6 +51,6 @@ public:
 
 private:
     Prefs &_prefs;
-    bool _tray_available;
+    std::function<bool()> _tray_available;
     bool _shown_for_this_run = false;
 };

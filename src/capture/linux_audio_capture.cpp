@@ -6,6 +6,7 @@
 #include "prefs/definitions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -21,8 +22,10 @@ template <typename Default> QString or_default(const QString &value, Default fal
     return value.isEmpty() ? fallback() : value;
 }
 
-std::unique_ptr<QTemporaryFile> temporary_file(const QString &pattern) {
-    auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(pattern));
+// Beside the pipe, in this user's own folder: files an ended run could not
+// remove (a SIGKILL) are not left in the shared /tmp.
+std::unique_ptr<QTemporaryFile> temporary_file(const QString &dir, const QString &pattern) {
+    auto file = std::make_unique<QTemporaryFile>(QDir(dir).filePath(pattern));
     if (!file->open())
         throw CaptureError(
             QStringLiteral("cannot create a temporary file: %1").arg(file->errorString()));
@@ -68,12 +71,13 @@ ByteStream *LinuxAudioCapture::_open_run() {
     // this step would refuse.
     _pipe = named_pipe::open_for_reading(raw_target);
 
-    _config = temporary_file(QStringLiteral("cava-XXXXXX.conf"));
+    const QString folder = QFileInfo(raw_target).absolutePath();
+    _config = temporary_file(folder, QStringLiteral("cava-XXXXXX.conf"));
     const QByteArray text = config_text(raw_target);
     if (_config->write(text) != text.size() || !_config->flush())
         throw CaptureError(
             QStringLiteral("cannot write the configuration file: %1").arg(_config->errorString()));
-    _errors = temporary_file(QStringLiteral("cava-XXXXXX.err"));
+    _errors = temporary_file(folder, QStringLiteral("cava-XXXXXX.err"));
 
     ChildSpec launch;
     launch.program = cava_bin;

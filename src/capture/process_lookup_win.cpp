@@ -32,8 +32,9 @@ std::optional<QString> process_name(qint64 pid) {
 }
 
 bool parent_runs_this_program(qint64) {
-    // Not looked up on Windows yet: there a second start still ends the
-    // analyser of the instance that is running.
+    // Not looked up on Windows: the leftover step runs only at a capture's
+    // first start, which a second instance, sent away by the single-instance
+    // guard, never reaches.
     return false;
 }
 

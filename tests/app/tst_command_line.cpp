@@ -54,6 +54,9 @@ private Q_SLOTS:
                                                           "--reverse", "-session",  "1234_5"}
                                            << OptStatus{} << ""
                                            << "";
+        QTest::newRow("the X display's options pass")
+            << QStringList{"-display", ":1", "-name", "tav", "-visual", "33"} << OptStatus{} << ""
+            << "";
     }
 
     void parse() {

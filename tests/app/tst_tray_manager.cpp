@@ -91,7 +91,7 @@ private Q_SLOTS:
         if (hide_on_close)
             store.set(PrefsKey::HIDE_ON_CLOSE, *hide_on_close);
 
-        TrayManager tray(*_tavelorium, store, tray_host);
+        TrayManager tray(*_tavelorium, store, [tray_host] { return tray_host; });
         QCOMPARE(tray.tray->isVisible(), icon_shown);
         QCOMPARE(QApplication::quitOnLastWindowClosed(), close_quits);
         QCOMPARE(closing_last_window_quits(), close_quits);
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void follows_the_settings_at_once() {
         Prefs store(_stores.filePath(QStringLiteral("live.ini")));
-        TrayManager tray(*_tavelorium, store, true);
+        TrayManager tray(*_tavelorium, store, [] { return true; });
         QVERIFY(!tray.tray->isVisible());
         QVERIFY(QApplication::quitOnLastWindowClosed());
 
@@ -130,9 +130,31 @@ private Q_SLOTS:
         Prefs store(_stores.filePath(QStringLiteral("notray.ini")));
         store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
         store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
-        TrayManager tray(*_tavelorium, store, false);
+        TrayManager tray(*_tavelorium, store, [] { return false; });
         QVERIFY(QApplication::quitOnLastWindowClosed());
         QVERIFY(closing_last_window_quits());
+    }
+
+    // The tray host is asked again when the last window closes: one that went
+    // away meanwhile must not swallow the window, one that came late at
+    // login takes it.
+    void tray_host_changes_before_the_close_data() {
+        QTest::addColumn<bool>("host_at_start");
+        QTest::addColumn<bool>("host_at_close");
+        QTest::newRow("host went away") << true << false;
+        QTest::newRow("host came late") << false << true;
+    }
+    void tray_host_changes_before_the_close() {
+        QFETCH(bool, host_at_start);
+        QFETCH(bool, host_at_close);
+        Prefs store(_stores.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".ini"));
+        store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1"));
+        store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
+        bool host = host_at_start;
+        TrayManager tray(*_tavelorium, store, [&host] { return host; });
+        QCOMPARE(QApplication::quitOnLastWindowClosed(), !host_at_start);
+        host = host_at_close;
+        QCOMPARE(closing_last_window_quits(), !host_at_close);
     }
 
     void menu_entries() {
@@ -159,7 +181,7 @@ private Q_SLOTS:
     void background_start() {
         QFETCH(bool, tray_host);
         Prefs store(_stores.filePath(QString::fromLatin1(QTest::currentDataTag()) + "-bg.ini"));
-        TrayManager tray(*_tavelorium, store, tray_host);
+        TrayManager tray(*_tavelorium, store, [tray_host] { return tray_host; });
         QSignalSpy link(_tavelorium->socket.get(), &SocketManager::status_signal);
         tray.show_for_this_run();
         _tavelorium->open_start_windows(TaveloriumApp::Start::background, tray_host);

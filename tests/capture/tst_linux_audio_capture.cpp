@@ -84,7 +84,9 @@ void TestLinuxAudioCapture::run_writes_config_pid_file_and_pipe() {
     QCOMPARE(argv.size(), 2);
     QCOMPARE(argv[0], "-p");
     const QString config_path = argv[1];
-    QVERIFY(config_path.startsWith(QDir::tempPath() + "/"));
+    // Beside the pipe in the user's own folder, never in the shared /tmp.
+    QCOMPARE(QFileInfo(config_path).absolutePath(),
+             QFileInfo(fake.path("cava.fifo")).absolutePath());
     const QString expected = "\n"
                              "        [general]\n"
                              "        bars = 128\n"

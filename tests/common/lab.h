@@ -41,7 +41,13 @@ inline bool in_lab() {
 class Process {
 public:
     Process() { _process.setProcessChannelMode(QProcess::MergedChannels); }
-    ~Process() { kill(); }
+    // Asked to end first, so the program removes what it made (its temporary
+    // files, its child processes); killed only when it does not.
+    ~Process() {
+        terminate();
+        if (_process.state() != QProcess::NotRunning && !_process.waitForFinished(5000))
+            kill();
+    }
 
     // Starts `program` on the lab host `ns` (empty: this namespace).
     void start(const QString &ns, const QString &program, const QStringList &args,
