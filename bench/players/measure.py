@@ -154,13 +154,18 @@ def main():
         for command, trips in r["trips"].items():
             print(f"  ping {command} round trip: {describe(trips)}")
         print(f"  GUI thread round trip (single-instance socket): {describe(r['gui'])}")
-    base, silent = results["answering"], results["silent"]
-    for command in base["trips"]:
-        print(f"ping {command}, silent / answering, median: "
-              f"{statistics.median(silent['trips'][command]) / statistics.median(base['trips'][command]):.2f}x")
-    print(f"GUI longest stall, silent / answering: "
-          f"{max(silent['gui']) / max(base['gui']):.2f}x "
-          f"({max(silent['gui']):.2f} vs {max(base['gui']):.2f} ms)")
+    base = results["answering"]
+    for label in ("silent", "two silent"):
+        other = results[label]
+        for command in base["trips"]:
+            print(f"ping {command}, {label} / answering, median: "
+                  f"{statistics.median(other['trips'][command]) / statistics.median(base['trips'][command]):.2f}x"
+                  "  (goal: within 2x)")
+        print(f"GUI longest stall, {label} / answering: "
+              f"{max(other['gui']) / max(base['gui']):.2f}x "
+              f"({max(other['gui']):.2f} vs {max(base['gui']):.2f} ms)  (goal: within 2x)")
+    print(f"start to first hello with two silent players: {results['two silent']['hello']:.0f} ms"
+          "  (goal: within 1000 ms)")
     return 0
 
 

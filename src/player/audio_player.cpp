@@ -85,7 +85,11 @@ void AudioPlayer::on_show() {
 }
 
 void AudioPlayer::set_meta(const OptionalAudioMeta &given) {
-    const AudioMeta meta = given.value_or(AudioMeta{});
+    AudioMeta meta;
+    if (given)
+        meta = *given;
+    else
+        meta.playing = false; // no player: nothing plays
     ui.song_name->setText(has_text(meta.song) ? *meta.song : UNKNOWN);
     ui.artist_name->setText(has_text(meta.artist) ? *meta.artist : UNKNOWN);
 

@@ -114,6 +114,24 @@ private Q_SLOTS:
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Back home")));
         QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
     }
+
+    // Off screen, the player is left alone: the main window minimised or
+    // hidden, and no mini player.
+    void records_skip_a_player_off_screen() {
+        QPointer<AudioPlayer> player = _tavelorium->player();
+        QVERIFY(player && !_tavelorium->mini_player());
+        QWidget *main = player->window();
+        main->showMinimized();
+        QTRY_VERIFY(main->isMinimized());
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Minimised")));
+        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
+        main->hide();
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Hidden")));
+        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
+        main->showNormal();
+        _tavelorium->on_get_audio_meta(record(QStringLiteral("Shown")));
+        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Shown"));
+    }
 };
 
 QTEST_MAIN(TestAppPlayer)

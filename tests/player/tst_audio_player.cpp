@@ -144,9 +144,7 @@ private Q_SLOTS:
         // No record at all: the empty state.
         _player->set_meta(std::nullopt);
         QCOMPARE(_player->ui.artist_name->full_text(), QStringLiteral("Unknown"));
-        QVERIFY(_player->is_playing); // an absent play state keeps it
-        meta.playing = false;
-        _player->set_meta(meta);
+        // No record means no player, and nothing plays.
         QVERIFY(!_player->is_playing);
         QCOMPARE(icon_image(_player->ui.btn_toggle->icon()), icon_image(_player->icon_play));
     }

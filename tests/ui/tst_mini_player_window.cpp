@@ -239,6 +239,26 @@ private Q_SLOTS:
         dialog->footer_close_btn->click();
         QTRY_VERIFY(!dialog);
     }
+
+    // A popup: a click anywhere else, here on the mini player itself, closes
+    // and releases it.
+    void settings_close_on_a_click_outside() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("600,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->btn_settings->click();
+        QPointer<PlayerSettingsDialog> dialog;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<PlayerSettingsDialog *>(top))
+                dialog = found;
+        }
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), dialog.data());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTRY_VERIFY(!dialog);
+        QVERIFY(window->isVisible());
+    }
 };
 
 QTEST_MAIN(TestMiniPlayerWindow)
