@@ -237,11 +237,20 @@ void SocketManager::_send_hello(quint64 session) {
     datagram::append_u16(hello, CONNECT_FROM_PC);
     datagram::append_u16(hello, SECRET_INT);
     SocketError error;
-    if (socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error)) {
-        if (peer == 0)
-            _send_network_hellos(*socket, hello);
-        return;
+    const bool sent =
+        socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error);
+    if (peer == 0) {
+        // A host whose networks have no default route cannot send to
+        // 255.255.255.255, yet a phone on one of them still hears that
+        // network's own broadcast: the search ends only when no hello left.
+        const int reached = _send_network_hellos(*socket, hello);
+        if (!sent && reached > 0) {
+            qCDebug(lcLink) << "hello to 255.255.255.255 not sent:" << error.text;
+            return;
+        }
     }
+    if (sent)
+        return;
     QString message;
     if (error.network_unreachable) {
         message = tr("It looks like your internet is down.\n\n"
@@ -265,18 +274,22 @@ void SocketManager::_send_hello(quint64 session) {
     socket->close();
 }
 
-void SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hello) {
+int SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hello) {
     // 255.255.255.255 leaves by the default route alone; a phone on another
     // of the host's networks (a second card, a LAN beside a VPN) hears these.
     // A network that has gone since it was listed must not end the search.
     const quint16 to_port = quint16(port.load());
+    int sent = 0;
     for (const quint32 address : _broadcasts.current()) {
         SocketError error;
-        if (!socket.send_to(address, to_port, hello, &error)) {
+        if (socket.send_to(address, to_port, hello, &error)) {
+            ++sent;
+        } else {
             qCDebug(lcLink) << "hello to" << datagram::ipv4_to_text(address)
                             << "not sent:" << error.text;
         }
     }
+    return sent;
 }
 
 void SocketManager::_on_listen(quint64 session) {

@@ -168,7 +168,8 @@ private:
     void _on_listen(quint64 session);
     void _listen_pass(quint64 session);
     void _send_hello(quint64 session);
-    void _send_network_hellos(UdpSocket &socket, const QByteArray &hello);
+    // The number of networks that took the hello.
+    int _send_network_hellos(UdpSocket &socket, const QByteArray &hello);
     void _on_paired(quint64 session);
     void _handle_datagram(const ReceivedDatagram &datagram);
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);

@@ -263,6 +263,46 @@ private Q_SLOTS:
         pair_with(PHONE);
     }
 
+    // No default route: 255.255.255.255 cannot be sent, but the host's own
+    // networks still carry the search; only when none takes the hello is the
+    // network reported down.
+    void no_default_route_data() {
+        QTest::addColumn<QList<quint32>>("networks");
+        QTest::addColumn<QList<quint32>>("unreachable");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("a network takes it")
+            << QList<quint32>{LAN_A, LAN_B}
+            << QList<quint32>{SocketManager::BROADCAST_ADDRESS, LAN_A} << true;
+        QTest::newRow("no network takes it")
+            << QList<quint32>{LAN_A} << QList<quint32>{SocketManager::BROADCAST_ADDRESS, LAN_A}
+            << false;
+        QTest::newRow("no network at all")
+            << QList<quint32>{} << QList<quint32>{SocketManager::BROADCAST_ADDRESS} << false;
+    }
+    void no_default_route() {
+        QFETCH(QList<quint32>, networks);
+        QFETCH(QList<quint32>, unreachable);
+        QFETCH(bool, searching);
+        Networks listed;
+        listed.set(networks);
+        make_link_on(listed);
+        StatusLog log(*link);
+        {
+            std::lock_guard lock(net->mutex);
+            net->unreachable = unreachable;
+        }
+        link->connect_socket();
+        if (searching) {
+            QTRY_VERIFY(hello_destinations().count(LAN_B) >= 3);
+            QCOMPARE(log.states(), QList<int>{1});
+            pair_with(PHONE);
+        } else {
+            QTRY_COMPARE(log.states(), (QList<int>{1, 0}));
+            QVERIFY(log.entries[1].second.startsWith(
+                QStringLiteral("It looks like your internet is down.")));
+        }
+    }
+
     void networks_are_listed_now_and_then() {
         Networks networks;
         networks.set({LAN_A});
