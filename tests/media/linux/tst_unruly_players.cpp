@@ -85,19 +85,31 @@ private Q_SLOTS:
     void a_read_that_fails_or_quits_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<int>("read");
-        for (int read = 1; read <= 4; ++read) {
-            QTest::addRow("quits on read %d", read) << "--quit-on-read" << read;
-            QTest::addRow("read %d fails", read) << "--fail-read" << read;
+        QTest::addColumn<bool>("later");
+        for (const bool later : {false, true}) {
+            const char *when = later ? "appearing later" : "there at start";
+            for (int read = 1; read <= 4; ++read) {
+                QTest::addRow("quits on read %d, %s", read, when)
+                    << "--quit-on-read" << read << later;
+                QTest::addRow("read %d fails, %s", read, when) << "--fail-read" << read << later;
+            }
         }
     }
 
     void a_read_that_fails_or_quits() {
         QFETCH(QString, option);
         QFETCH(int, read);
+        QFETCH(bool, later);
         FakePlayer bad;
-        QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
-        make_controller();
-        QVERIFY(_c.ctl->start());
+        if (later) {
+            make_controller();
+            _c.ctl->start(); // no player yet
+            QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
+        } else {
+            QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
+            make_controller();
+            QVERIFY(_c.ctl->start());
+        }
         QVERIFY(bad.wait_for(QStringLiteral("Get Metadata$"), read));
         if (option == QLatin1String("--quit-on-read"))
             QTRY_VERIFY_WITH_TIMEOUT(!bad.running(), 10000);
