@@ -1,9 +1,13 @@
 #include "prefs/definitions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 class TestDefinitions : public QObject {
     Q_OBJECT
@@ -23,6 +27,51 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", "");
         QCOMPARE(get_temp_dir(),
                  QDir::cleanPath(home.path() + QStringLiteral("/.config/tavelorium")));
+    }
+
+    // The runtime folder holds the single-instance socket and the spectrum's
+    // pipe: a folder another account made in its place must never be used.
+    void runtime_folder_data() {
+        QTest::addColumn<QString>("case_");
+        QTest::newRow("its own") << "own";
+        QTest::newRow("none set: a private one in the temporary folder") << "unset";
+        QTest::newRow("taken by another account: the configuration folder") << "taken";
+    }
+    void runtime_folder() {
+        QFETCH(QString, case_);
+        QTemporaryDir dir;
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString tmp = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("TMPDIR", tmp.toUtf8());
+        const QString stand_in = tmp + QStringLiteral("/runtime-") +
+                                 QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QString expected;
+        if (case_ == QLatin1String("own")) {
+            qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+            expected = runtime;
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+            expected = stand_in;
+            if (case_ == QLatin1String("taken")) {
+                if (::geteuid() != 0)
+                    QSKIP("needs root to give a folder to another account");
+                QVERIFY(QDir().mkpath(stand_in));
+                QCOMPARE(::chown(QFile::encodeName(stand_in).constData(), 65534, 65534), 0);
+                expected = get_temp_dir();
+            }
+        }
+        QCOMPARE(get_runtime_dir(), expected);
+        const QFileInfo info(get_runtime_dir());
+        QCOMPARE(info.ownerId(), uint(::geteuid()));
+    }
+    void cleanup() {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("TMPDIR");
     }
 
     void src_dir_layouts_data() {
