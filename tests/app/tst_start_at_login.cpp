@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSize>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -296,6 +297,8 @@ class TestStartAtLogin : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        for (const char *tool : {"Xvfb", "xwininfo"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
         QVERIFY(_root.isValid());
         const QDir root(_root.path());
         QVERIFY(root.mkpath(QStringLiteral("config")));
