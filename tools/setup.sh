@@ -37,6 +37,8 @@ packages=(
 if [ "$mode" = test ]; then
     packages+=(
         playerctl sox python3 python3-gi appstream desktop-file-utils
+        # xwininfo, to see which windows the app maps on its X server
+        x11-utils
         clang libclang-rt-14-dev
     )
 fi
