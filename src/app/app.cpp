@@ -133,6 +133,7 @@ int TaveloriumApp::run(Start start, bool tray_available, const std::function<voi
 
 void TaveloriumApp::open_start_windows(Start start, bool tray_available) {
     if (start == Start::background) {
+        _started_in_background = true;
         // Started at login, the phone may look for this desktop any time.
         socket->connect_socket();
         if (tray_available) {
@@ -213,6 +214,12 @@ void TaveloriumApp::toggle_mini_player() {
 
 void TaveloriumApp::activate() {
     qCInfo(lcApp) << "activation requested";
+    // Started at login into the tray, no window exists yet: a start from the
+    // desktop's menu means the user wants one.
+    if (!main_window && _started_in_background && !mini_player_window) {
+        show_main_window();
+        return;
+    }
     QWidget *window = main_window;
     if (!window)
         return;

@@ -52,7 +52,9 @@ public:
     void on_mini_player_closed(bool window_close_only) override;
     void quit() override;
 
-    // Brings the main window to the front; nothing while there is none.
+    // Brings the main window to the front; nothing while there is none,
+    // unless the app started in the background and shows no window at all,
+    // where it opens the main window.
     void activate();
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
@@ -82,4 +84,5 @@ private:
     std::unique_ptr<QObject> _context;
     std::unique_ptr<ExitSignals> _exit_signals;
     bool _exited = false;
+    bool _started_in_background = false;
 };

@@ -35,6 +35,12 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
                      [this] { app.toggle_mini_player(); });
     QObject::connect(action_exit, &QAction::triggered, tray.get(), [this] { app.quit(); });
     tray->setContextMenu(context_menu.get());
+    // A click on the icon itself does what most tray icons do: the window.
+    QObject::connect(tray.get(), &QSystemTrayIcon::activated, tray.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger)
+                             app.show_main_window();
+                     });
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, tray.get(),
                      [this] { on_last_window_closed(); });
 

@@ -204,6 +204,18 @@ private Q_SLOTS:
             QVERIFY(QApplication::quitOnLastWindowClosed());
             store.set(PrefsKey::HIDE_ON_CLOSE, QStringLiteral("1"));
             QVERIFY(!QApplication::quitOnLastWindowClosed());
+            // A later start from the desktop's menu asks for the window,
+            // which does not exist yet; so does a click on the icon.
+            QVERIFY(!_tavelorium->main_window);
+            _tavelorium->activate();
+            QVERIFY(_tavelorium->main_window);
+            QVERIFY(_tavelorium->main_window->isVisible());
+            _tavelorium->main_window->hide();
+            Q_EMIT tray.tray->activated(QSystemTrayIcon::Context);
+            QVERIFY(!_tavelorium->main_window->isVisible());
+            Q_EMIT tray.tray->activated(QSystemTrayIcon::Trigger);
+            QVERIFY(_tavelorium->main_window->isVisible());
+            _tavelorium->main_window->hide();
         } else {
             QVERIFY(!tray.tray->isVisible());
             QCOMPARE(visible, QStringList{QStringLiteral("MainWindow")});
