@@ -37,6 +37,8 @@ packages=(
 if [ "$mode" = test ]; then
     packages+=(
         playerctl sox python3 python3-gi appstream desktop-file-utils
+        # draws the mini player's see-through ring in the screenshots under Xvfb
+        xcompmgr
         clang libclang-rt-14-dev
     )
 fi
