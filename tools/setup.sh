@@ -39,6 +39,8 @@ if [ "$mode" = test ]; then
         playerctl sox python3 python3-gi appstream desktop-file-utils
         # xwininfo, to see which windows the app maps on its X server
         x11-utils
+        # draws the mini player's see-through ring in the screenshots under Xvfb
+        xcompmgr
         clang libclang-rt-14-dev
     )
 fi

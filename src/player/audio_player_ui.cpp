@@ -50,6 +50,10 @@ AudioPlayerUi::AudioPlayerUi(QWidget *parent_) : parent(parent_) {
         "#cover_overlay_meta {background: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, "
         "stop:0 transparent, stop:1 rgba(17,17,17,200));border-radius: 12px;}"));
     cover_overlay_meta->setMinimumSize(0, 120);
+    // Made without a parent, the frame starts at a window's default size (640
+    // x 480), and the overlay keeps an overlay's own height: the band would
+    // darken the whole cover instead of its bottom edge.
+    cover_overlay_meta->resize(0, 120);
     // Clicks on the band belong to the cover below it.
     cover_overlay_meta->setAttribute(Qt::WA_TransparentForMouseEvents);
     cover_overlay_meta_layout = new QVBoxLayout(cover_overlay_meta);

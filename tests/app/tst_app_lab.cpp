@@ -130,11 +130,7 @@ class TestAppLab : public QObject {
         settle();
         QWidget *widget = what ? what : &window();
         const QPixmap pixmap = widget->screen()->grabWindow(widget->winId());
-        const QString file = QDir(shell::shots_dir())
-                                 .filePath(QStringLiteral("lab-%1-%2.png")
-                                               .arg(++_shot, 2, 10, QLatin1Char('0'))
-                                               .arg(name));
-        QVERIFY(pixmap.save(file));
+        QVERIFY(shell::save_shot(pixmap, QStringLiteral("lab"), ++_shot, name));
     }
 
     AudioSourceItem *row_of(const QString &name) { return ui().find_source_item(name); }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
+#include <QPixmap>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,17 @@ inline QString shots_dir() {
     const QString dir = QDir(binary_root()).filePath(QStringLiteral("shots"));
     QDir().mkpath(dir);
     return dir;
+}
+
+// Saves a screenshot there as "<prefix>-<nn>-<name>.png", nn numbering a
+// test's shots in the order they were taken.
+inline bool save_shot(const QPixmap &pixmap, const QString &prefix, int number,
+                      const QString &name) {
+    return pixmap.save(QDir(shots_dir())
+                           .filePath(QStringLiteral("%1-%2-%3.png")
+                                         .arg(prefix)
+                                         .arg(number, 2, 10, QLatin1Char('0'))
+                                         .arg(name)));
 }
 
 // Points XDG_CONFIG_HOME at `dir` before the process-wide store is first

@@ -122,6 +122,15 @@ private Q_SLOTS:
         _player->resize(340, 680);
         QTRY_COMPARE(_player->ui.cover_overlay->height(), cover + 200);
         QCOMPARE(_player->ui.body_group->height(), body);
+        // The metadata band darkens only the cover's bottom edge, whatever
+        // the cover's height.
+        for (const QSize size : {QSize(340, 680), QSize(500, 1000)}) {
+            _player->resize(size);
+            QTRY_COMPARE(_player->ui.cover_overlay->width(), size.width());
+            QCOMPARE(_player->ui.cover_overlay_meta->geometry(),
+                     QRect(0, _player->ui.cover_overlay->height() - 120,
+                           _player->ui.cover_overlay->width(), 120));
+        }
     }
 
     void record_texts_and_play_state() {

@@ -58,6 +58,21 @@ inline bool make_cover(const QString &path, const QString &color = QStringLitera
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
 }
 
+// A 512-pixel cover that looks like artwork (a violet-to-pink diagonal with a
+// faint ripple) and whose middle has a known colour, ARTWORK_MIDDLE (red,
+// green, blue), so a test can tell it on screen from the placeholder.
+inline constexpr int ARTWORK_MIDDLE[3] = {200, 60, 180};
+inline bool make_artwork_cover(const QString &path) {
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-v", "error", "-y", "-f", "lavfi", "-i",
+                  QStringLiteral("color=c=black:s=512x512,format=rgb24,"
+                                 "geq=r='160+80*(X+Y)/1024':g='60+20*sin(X/9)*sin(Y/9)':"
+                                 "b='240-120*(X+Y)/1024'"),
+                  "-frames:v", "1", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+}
+
 inline QProcessEnvironment bus_environment(const QString &bus_address) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!bus_address.isEmpty())
