@@ -34,6 +34,16 @@ class TestMiniPlayerWindow : public QObject {
         return std::make_unique<MiniPlayerWindow>(player, [this](bool only) { _closes << only; });
     }
 
+    // The toolbar's settings button, and the dialog it opened.
+    static QPointer<PlayerSettingsDialog> open_settings(MiniPlayerWindow &window) {
+        window.btn_settings->click();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<PlayerSettingsDialog *>(top))
+                return found;
+        }
+        return nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         _fixture = std::make_unique<wintest::WindowFixture>();
@@ -226,12 +236,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("600,50,400,540"));
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
-        window->btn_settings->click();
-        QPointer<PlayerSettingsDialog> dialog;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<PlayerSettingsDialog *>(top))
-                dialog = found;
-        }
+        QPointer<PlayerSettingsDialog> dialog = open_settings(*window);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->player.data(), window->player.data());
@@ -246,12 +251,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("600,50,400,540"));
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
-        window->btn_settings->click();
-        QPointer<PlayerSettingsDialog> dialog;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<PlayerSettingsDialog *>(top))
-                dialog = found;
-        }
+        QPointer<PlayerSettingsDialog> dialog = open_settings(*window);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), dialog.data());
