@@ -237,6 +237,8 @@ private Q_SLOTS:
         QCOMPARE(manager.get_thumbnail_cached(
                      track("Song", "Band", "", std::make_shared<FakeThumbnail>())),
                  std::nullopt);
+        // The temporary folder's clean-up removes folders only.
+        QVERIFY(QFile::remove(_cache->path()));
     }
 };
 
