@@ -9,6 +9,7 @@
 #include "prefs/prefs.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
+#include "lab.h"
 #include "shell_support.h"
 #include "ui/main_settings_dialog.h"
 #include "widgets/qt_switch.h"
@@ -355,13 +356,11 @@ private Q_SLOTS:
         env.insert("HOME", _root.path());
         env.insert("XDG_RUNTIME_DIR", _root.filePath(QStringLiteral("run")));
         env.insert("QT_LOGGING_RULES", "tavelorium.*.info=true");
-        QProcess app;
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::MergedChannels);
-        app.start(command.first(), command.mid(1));
-        QVERIFY2(app.waitForStarted(10000), qPrintable(app.errorString()));
-        QString out;
-        const auto read = [&app, &out] { return out += QString::fromLocal8Bit(app.readAll()); };
+        lab::Process app;
+        app.start(QString(), command.first(), command.mid(1), env);
+        QVERIFY2(app.process().state() == QProcess::Running,
+                 qPrintable(app.process().errorString()));
+        const auto read = [&app] { return app.lines().join(u'\n'); };
         const auto dump = qScopeGuard([&] {
             if (QTest::currentTestFailed())
                 qWarning().noquote() << "app output:\n" << read();
@@ -370,7 +369,7 @@ private Q_SLOTS:
         // In the tray, searching for the phone (on the lab's LAN its hellos
         // have a way out, so it keeps searching), no window.
         QTRY_VERIFY_WITH_TIMEOUT(read().contains("started in the background, in the tray") &&
-                                     last_link_status(out) == 1 && watcher.items.size() == 1,
+                                     last_link_status(read()) == 1 && watcher.items.size() == 1,
                                  60000);
         const QString item = watcher.items.first();
         const QString item_service = item.section(u'/', 0, 0);
@@ -385,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(!sizes.isEmpty());
         QVERIFY(!sizes.contains(QSize()));
         QCOMPARE(mapped_windows(x.display), QStringList{});
-        QCOMPARE(app.state(), QProcess::Running);
+        QCOMPARE(app.process().state(), QProcess::Running);
         QCOMPARE(last_link_status(read()), 1);
 
         // The tray's menu brings the main window up: what the check above
@@ -411,9 +410,9 @@ private Q_SLOTS:
 
         // Ended as a session ends it: cleanly, and its icon leaves the tray.
         app.terminate();
-        QTRY_VERIFY_WITH_TIMEOUT(app.state() == QProcess::NotRunning, 30000);
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(app.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(app.process().state() == QProcess::NotRunning, 30000);
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(watcher.items, QStringList{}, 30000);
 
         // Off: the entry is gone.
