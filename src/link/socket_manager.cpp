@@ -242,7 +242,7 @@ void SocketManager::_send_hello(quint64 session) {
     if (peer == 0) {
         // A host whose networks have no default route cannot send to
         // 255.255.255.255, yet a phone on one of them still hears that
-        // network's own broadcast: the search ends only when no hello left.
+        // network's own broadcast: the search ends only when no hello could be sent.
         const int reached = _send_network_hellos(*socket, hello);
         if (!sent && reached > 0) {
             qCDebug(lcLink) << "hello to 255.255.255.255 not sent:" << error.text;
