@@ -105,8 +105,7 @@ void MainSettingsDialog::retranslateUi() {
     heading_system->setText(tr("System"));
     option_lang->title->setText(tr("Language"));
     option_theme->title->setText(tr("Theme"));
-    const QStringList themes{tr("System", "theme that follows the desktop"), tr("Dark"),
-                             tr("Light")};
+    const QStringList themes{tr("System"), tr("Dark"), tr("Light")};
     for (int i = 0; i < themes.size(); ++i)
         option_theme->combobox->setItemText(i, themes.at(i));
     const QString tray = tr("Show icon in system tray");

@@ -16,8 +16,14 @@ void add_window_keys(QWidget *window, const std::function<void()> &close, bool w
         auto *shortcut = new QShortcut(keys, window);
         QObject::connect(shortcut, &QShortcut::activated, window, close);
     }
-    if (quit) {
-        auto *shortcut = new QShortcut(QKeySequence::Quit, window);
+    if (!quit)
+        return;
+    // Ctrl+Q also where the platform's own key scheme has no quit key (Windows).
+    QList<QKeySequence> quit_keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quit_keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quit_keys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    for (const QKeySequence &keys : quit_keys) {
+        auto *shortcut = new QShortcut(keys, window);
         QObject::connect(shortcut, &QShortcut::activated, window, quit);
     }
 }
