@@ -43,7 +43,7 @@ if [ "$mode" = test ]; then
         xcompmgr
         # the desktops users have: a plain window manager, a Wayland compositor
         # with its screenshot tool, and the accessibility bus a screen reader reads
-        openbox sway grim at-spi2-core python3-pyatspi
+        openbox sway grim qt6-wayland at-spi2-core python3-pyatspi
         clang libclang-rt-14-dev
     )
 fi

@@ -296,6 +296,13 @@ void MiniPlayerWindow::paintEvent(QPaintEvent *event) {
     QMainWindow::paintEvent(event);
 }
 
+void MiniPlayerWindow::showEvent(QShowEvent *event) {
+    // The window itself holds the focus at first, so Space plays and pauses
+    // and no button shows a focus ring before the keyboard is used.
+    setFocus(Qt::OtherFocusReason);
+    QMainWindow::showEvent(event);
+}
+
 void MiniPlayerWindow::_show_toolbar() {
     if (!toolbar->isVisible())
         fade(toolbar, true);
