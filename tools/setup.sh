@@ -62,15 +62,13 @@ install_missing() {
 
 # Rebuilds of the same sources (another clone, a later run) come from ccache:
 # paths are taken relative to the tree, so any clone's objects serve another.
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-
 configure_and_build() { # dir, cmake args...
-    local dir="$1"
+    local dir="$1" launcher=()
     shift
+    if command -v ccache >/dev/null 2>&1; then
+        export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
     cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@"
     cmake --build "$root/$dir" -j "$jobs"
 }
