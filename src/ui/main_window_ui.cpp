@@ -4,6 +4,7 @@
 #include "shell/icon_manager.h"
 #include "shell/theme_manager.h"
 #include "ui/audio_source_item.h"
+#include "ui/control_names.h"
 #include "widgets/effects.h"
 #include "widgets/qt_group.h"
 #include "widgets/qt_spinner_dots.h"
@@ -378,12 +379,9 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
 
     // Icon-only controls: what a screen reader says, and a tooltip.
     input_port->setAccessibleName(tr("Connection port"));
-    btn_port_dec->setAccessibleName(tr("Lower port number"));
-    btn_port_dec->setToolTip(btn_port_dec->accessibleName());
-    btn_port_inc->setAccessibleName(tr("Higher port number"));
-    btn_port_inc->setToolTip(btn_port_inc->accessibleName());
-    btn_open_player->setAccessibleName(tr("Mini Player Mode"));
-    btn_open_player->setToolTip(btn_open_player->accessibleName());
+    name_icon_control(btn_port_dec, tr("Lower port number"));
+    name_icon_control(btn_port_inc, tr("Higher port number"));
+    name_icon_control(btn_open_player, tr("Mini Player Mode"));
 }
 
 QList<QWidget *> MainWindowUi::tab_chain() const {

@@ -3,6 +3,7 @@
 #include "player/audio_player.h"
 #include "prefs/prefs.h"
 #include "shell/translucency.h"
+#include "ui/control_names.h"
 #include "ui/player_settings_dialog.h"
 #include "ui/window_keys.h"
 #include "widgets/effects.h"
@@ -331,12 +332,9 @@ void MiniPlayerWindow::changeEvent(QEvent *event) {
 void MiniPlayerWindow::_retranslate() {
     setWindowTitle(tr("Mini player"));
     setAccessibleName(tr("Mini player"));
-    btn_quit->setAccessibleName(tr("Quit Tavelorium Connect"));
-    btn_quit->setToolTip(btn_quit->accessibleName());
-    btn_settings->setAccessibleName(tr("Player settings"));
-    btn_settings->setToolTip(btn_settings->accessibleName());
-    btn_expand->setAccessibleName(tr("Back to the main window"));
-    btn_expand->setToolTip(btn_expand->accessibleName());
+    name_icon_control(btn_quit, tr("Quit Tavelorium Connect"));
+    name_icon_control(btn_settings, tr("Player settings"));
+    name_icon_control(btn_expand, tr("Back to the main window"));
 }
 
 std::optional<MiniPlayerWindow::Direction>

@@ -83,75 +83,73 @@ MINI = {
 }
 
 
-def main_window(lang):
-    app_process = start(False, lang)
+def run(mini, lang, look):
+    app_process = start(mini, lang)
     try:
         app = find_app(time.monotonic() + 30)
         check(app is not None, "%s: the program is on the accessibility bus" % lang)
-        if app is None:
-            return
-        buttons = wait_for(lambda: named(app, "push button"))
-        for name in MAIN[lang]:
-            check(name in buttons, "%s: a button named %r" % (lang, name))
-        check("" not in buttons, "%s: no button without a name (%r)" % (lang, buttons))
-        spin = [n for n in nodes(app) if n.getRoleName() in ("spin button", "spin box")]
-        check(bool(spin) and all(n.name for n in spin), "%s: the port box has a name" % lang)
-        items = named(app, "menu item")
-        check("|" not in items, "%s: no menu item named '|' (%r)" % (lang, items))
-        check(bool(named(app, "separator")), "%s: the menu bar has a separator" % lang)
+        if app is not None:
+            look(app, lang)
     finally:
         app_process.terminate()
         app_process.wait(10)
 
 
-def mini_player(lang):
-    app_process = start(True, lang)
-    try:
-        app = find_app(time.monotonic() + 30)
-        check(app is not None, "%s: the mini player is on the accessibility bus" % lang)
-        if app is None:
-            return
-        windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
-        mini_name = {"en": "Mini player", "de": "Mini-Player"}[lang]
-        check(any(w.name == mini_name for w in windows if w),
-              "%s: the mini player window is named %r (%r)" % (lang, mini_name,
-                                                               [w.name for w in windows if w]))
-        buttons = {n.name: n for n in nodes(app) if n.getRoleName() == "push button"}
-        for name in MINI[lang] + MAIN[lang][3:]:
-            check(name in buttons, "%s: a mini player button named %r" % (lang, name))
-        settings = buttons.get(MINI[lang][1])
-        if settings is None:
-            return
-        action = settings.queryAction()
-        action.doAction(0)
+def main_window(app, lang):
+    buttons = wait_for(lambda: named(app, "push button"))
+    for name in MAIN[lang]:
+        check(name in buttons, "%s: a button named %r" % (lang, name))
+    check("" not in buttons, "%s: no button without a name (%r)" % (lang, buttons))
+    spin = [n for n in nodes(app) if n.getRoleName() in ("spin button", "spin box")]
+    check(bool(spin) and all(n.name for n in spin), "%s: the port box has a name" % lang)
+    items = named(app, "menu item")
+    check("|" not in items, "%s: no menu item named '|' (%r)" % (lang, items))
+    check(bool(named(app, "separator")), "%s: the menu bar has a separator" % lang)
 
-        def settings_window():
-            for i in range(app.childCount):
-                w = app.getChildAtIndex(i)
-                if w is not None and w.getRoleName() in ("dialog", "window", "frame") \
-                        and w.name not in (mini_name, "Tavelorium Connect") \
-                        and any(n.getRoleName() == "check box" for n in nodes(w)):
-                    return w
-            return None
 
-        window = wait_for(settings_window)
-        check(window is not None, "%s: the player settings are a window" % lang)
-        if window is not None:
-            switches = [n.name for n in nodes(window) if n.getRoleName() == "check box"]
-            check(len(switches) > 0 and all(switches),
-                  "%s: every switch of the player settings has a name (%r)" % (lang, switches))
-    finally:
-        app_process.terminate()
-        app_process.wait(10)
+def mini_player(app, lang):
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    mini_name = {"en": "Mini player", "de": "Mini-Player"}[lang]
+    check(any(w.name == mini_name for w in windows if w),
+          "%s: the mini player window is named %r (%r)" % (lang, mini_name,
+                                                           [w.name for w in windows if w]))
+    buttons = {n.name: n for n in nodes(app) if n.getRoleName() == "push button"}
+    for name in MINI[lang] + MAIN[lang][3:]:
+        check(name in buttons, "%s: a mini player button named %r" % (lang, name))
+    settings = buttons.get(MINI[lang][1])
+    if settings is None:
+        return
+    action = settings.queryAction()
+    action.doAction(0)
+
+    def settings_window():
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and w.getRoleName() in ("dialog", "window", "frame") \
+                    and w.name not in (mini_name, "Tavelorium Connect") \
+                    and any(n.getRoleName() == "check box" for n in nodes(w)):
+                return w
+        return None
+
+    window = wait_for(settings_window)
+    check(window is not None, "%s: the player settings are a window" % lang)
+    if window is not None:
+        switches = [n.name for n in nodes(window) if n.getRoleName() == "check box"]
+        check(len(switches) > 0 and all(switches),
+              "%s: every switch of the player settings has a name (%r)" % (lang, switches))
 
 
 bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    time.sleep(1)  # the launcher claims its name before the first question
+    # The launcher has claimed its name once it answers with the bus address.
+    check(wait_for(lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL).returncode == 0), "the accessibility bus is up")
     for lang in ("en", "de"):
-        main_window(lang)
-        mini_player(lang)
+        run(False, lang, main_window)
+        run(True, lang, mini_player)
 finally:
     bus.terminate()
     bus.wait(10)
