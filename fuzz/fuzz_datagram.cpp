@@ -40,7 +40,7 @@ struct World {
         link->connect_socket();
         QByteArray pair;
         datagram::append_u16(pair, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(pair, SocketManager::SECRET_INT);
+        datagram::append_u16(pair, datagram::SECRET_INT);
         SocketManagerFuzzAccess::handle(*link, {pair, PHONE, 49251});
         const QString cover = dir.filePath(QStringLiteral("cover.bin"));
         QFile f(cover);

@@ -9,6 +9,7 @@
 // Wire helpers: every integer on the link is 16-bit unsigned little-endian.
 namespace datagram {
 
+// The pairing constant the phone app shares (set at configure time).
 inline constexpr quint16 SECRET_INT = TAV_SECRET_INT;
 
 std::optional<quint16> read_u16(const QByteArray &data, qsizetype offset);

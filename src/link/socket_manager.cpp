@@ -20,7 +20,7 @@ struct DropDatagram {};
 
 bool is_pairing_request(const QByteArray &data) {
     return datagram::read_u16(data, 0) == SocketManager::CONNECT_FROM_MOB &&
-           datagram::read_u16(data, 2) == SocketManager::SECRET_INT;
+           datagram::read_u16(data, 2) == datagram::SECRET_INT;
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void SocketManager::_send_hello(quint64 session) {
     const quint32 peer = _peer.load();
     QByteArray hello;
     datagram::append_u16(hello, CONNECT_FROM_PC);
-    datagram::append_u16(hello, SECRET_INT);
+    datagram::append_u16(hello, datagram::SECRET_INT);
     SocketError error;
     const bool sent =
         socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error);

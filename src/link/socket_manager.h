@@ -93,7 +93,6 @@ public:
 
     static constexpr int SOCKET_BUFFER_SIZE = 1024;
     static constexpr int MAX_UDP_SIZE = CoverSender::MAX_UDP_SIZE;
-    static constexpr quint16 SECRET_INT = TAV_SECRET_INT;
     static constexpr int DEFAULT_PORT = 49251;
     static constexpr quint32 BROADCAST_ADDRESS = 0xffffffffu;
     // The largest UDP datagram IPv4 carries.

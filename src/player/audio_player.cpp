@@ -91,8 +91,8 @@ void AudioPlayer::set_meta(const OptionalAudioMeta &given) {
         meta = *given;
     else
         meta.playing = false; // no player: nothing plays
-    ui.song_name->setText(has_text(meta.song) ? *meta.song : UNKNOWN);
-    ui.artist_name->setText(has_text(meta.artist) ? *meta.artist : UNKNOWN);
+    ui.song_name->set_full_text(has_text(meta.song) ? *meta.song : UNKNOWN);
+    ui.artist_name->set_full_text(has_text(meta.artist) ? *meta.artist : UNKNOWN);
 
     if (has_text(meta.cover_file))
         load_cover_by_file(*meta.cover_file);
@@ -110,7 +110,7 @@ void AudioPlayer::set_meta(const OptionalAudioMeta &given) {
 void AudioPlayer::set_cover_pixmap(const QPixmap &image, const std::optional<QString> &fill_mode) {
     ui.cover->setAlignment(Qt::AlignCenter);
     ui.cover->force_mode = fill_mode;
-    ui.cover->setPixmap(image);
+    ui.cover->set_source(image);
 }
 
 void AudioPlayer::_supersede_cover_work() {

@@ -1,5 +1,7 @@
 #include "player/cover_loader.h"
 
+#include "player/player_log.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QMetaObject>
@@ -116,8 +118,10 @@ QImage CoverLoader::read_image(const QString &path, const QByteArray &data, int 
     if (size.isValid() && (size.width() > max_side || size.height() > max_side))
         reader.setScaledSize(size.scaled(max_side, max_side, Qt::KeepAspectRatio));
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
+        qCInfo(lcPlayer) << "cover not shown:" << reader.errorString();
         return {};
+    }
     if (image.width() > max_side || image.height() > max_side)
         image = image.scaled(max_side, max_side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // The format the raster engine paints from, so turning it into a pixmap

@@ -1,9 +1,9 @@
 #include "ui/main_settings_dialog.h"
 
 #include "prefs/prefs.h"
-#include "shell/shell_log.h"
 #include "shell/locale_manager.h"
 #include "shell/theme_manager.h"
+#include "ui/window_log.h"
 #include "widgets/qt_divider.h"
 #include "widgets/qt_select_option.h"
 #include "widgets/qt_switch.h"
@@ -95,7 +95,7 @@ void MainSettingsDialog::on_autostart_changed(bool on) {
         return;
     // The switch shows what the desktop will do at the next login (its knob
     // moves back too, so its signals stay on).
-    qCWarning(lcShell) << "start at login could not be" << (on ? "turned on" : "turned off");
+    qCWarning(lcUi) << "start at login could not be" << (on ? "turned on" : "turned off");
     _reverting_autostart = true;
     option_autostart->switch_->setChecked(_autostart->is_enabled());
     _reverting_autostart = false;

@@ -250,7 +250,7 @@ void MainWindow::retranslateUi() {
 
 void MainWindow::showEvent(QShowEvent *event) {
     if (MiniPlayerWindow *mini = app.mini_player())
-        mini->close();
+        mini->close_to_main_window();
     if (is_player_show()) {
         if (AudioPlayer *player = app.player())
             player->on_show();

@@ -125,7 +125,7 @@ QFrame *MiniPlayerWindow::create_toolbar() {
     btn_settings = create_button(QStringLiteral("icon-settings.svg"), QSize(22, 22));
     connect(btn_settings, &QPushButton::clicked, this, &MiniPlayerWindow::open_settings);
     btn_expand = create_button(QStringLiteral("icon-maxi.svg"));
-    connect(btn_expand, &QPushButton::clicked, this, &MiniPlayerWindow::close);
+    connect(btn_expand, &QPushButton::clicked, this, &MiniPlayerWindow::close_to_main_window);
 
     layout->addWidget(btn_quit);
     layout->addWidget(btn_settings);
@@ -134,7 +134,7 @@ QFrame *MiniPlayerWindow::create_toolbar() {
     return bar;
 }
 
-bool MiniPlayerWindow::close() {
+bool MiniPlayerWindow::close_to_main_window() {
     _window_close_only = true;
     return QMainWindow::close();
 }

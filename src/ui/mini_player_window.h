@@ -42,16 +42,22 @@ public:
     enum Direction { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, TOP, BOTTOM, LEFT, RIGHT };
     static const std::array<Qt::CursorShape, 8> CURSOR_MAP;
 
-    // Told at every close whether it came through close() (true) or any
-    // other way, e.g. the window system or the application quitting (false).
+    // Told at every close whether it came through close_to_main_window()
+    // (true) or any other way, e.g. the window system or the application
+    // quitting (false).
     using CloseCallback = std::function<void(bool window_close_only)>;
 
     MiniPlayerWindow(AudioPlayer *player, CloseCallback on_close);
     ~MiniPlayerWindow() override;
 
     // Closes the window as its own close operation (expand, or the main
-    // window taking over): the application then releases it.
-    bool close();
+    // window taking over): the application then releases it. Any other close
+    // (QWidget::close, the window system, quitting) keeps the window.
+    bool close_to_main_window();
+    // QWidget::close is not virtual, so it is not hidden under its own name:
+    // the window's own close is asked for by name, any other through
+    // QWidget::close() itself.
+    bool close() = delete;
     void open_settings();
     void restore_geometry();
 

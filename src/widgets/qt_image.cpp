@@ -14,7 +14,7 @@ QtImage::QtImage(const QString &mode_, QWidget *parent) : QLabel(parent), mode(m
     setMinimumSize(50, 50);
 }
 
-void QtImage::setPixmap(const QPixmap &pixmap) {
+void QtImage::set_source(const QPixmap &pixmap) {
     _pixmap = pixmap;
     QLabel::setPixmap(pixmap);
     updateScaled();

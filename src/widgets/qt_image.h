@@ -35,9 +35,11 @@ class QtImage : public QLabel {
 public:
     explicit QtImage(const QString &mode = QStringLiteral("cover"), QWidget *parent = nullptr);
 
-    // Hides QLabel::setPixmap: keeps the source and renders it for the current size.
-    // A null pixmap empties the view.
-    void setPixmap(const QPixmap &pixmap);
+    // Keeps the source and renders it for the current size; a null pixmap empties
+    // the view. QLabel::setPixmap is not virtual, so it is not hidden under its own
+    // name: called on a QtImage it does not compile.
+    void set_source(const QPixmap &pixmap);
+    void setPixmap(const QPixmap &) = delete;
 
     // Renders the kept source for the current size and effective mode. Call it after
     // changing mode, force_mode or radius to see the change at once.

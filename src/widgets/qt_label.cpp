@@ -11,7 +11,7 @@ QtLabel::QtLabel(const QString &text, QWidget *parent) : QLabel(parent), _text(t
     updateText();
 }
 
-void QtLabel::setText(const QString &text) {
+void QtLabel::set_full_text(const QString &text) {
     _text = text;
     updateText();
 }

@@ -12,8 +12,11 @@ class QtLabel : public QLabel {
 public:
     explicit QtLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
-    // Hides QLabel::setText: keeps the full text and shows it shortened.
-    void setText(const QString &text);
+    // Keeps the full text and shows it shortened. QLabel::setText is not
+    // virtual, so it is not hidden under its own name: called on a QtLabel it
+    // does not compile, and through a QLabel pointer it is plainly QLabel's.
+    void set_full_text(const QString &text);
+    void setText(const QString &) = delete;
     QString full_text() const { return _text; }
 
     // Shortens the kept text for the current width and font and shows it.

@@ -93,7 +93,7 @@ class TestCoverTransfer : public QObject {
     void pair() {
         QByteArray request;
         datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(request, TAV_SECRET_INT);
+        datagram::append_u16(request, datagram::SECRET_INT);
         _net->deliver(request, PHONE);
         QTRY_COMPARE(_link->get_status(), SocketManager::DIRECT_CONNECTED);
         _net->clear_sent();

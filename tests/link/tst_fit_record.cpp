@@ -120,7 +120,7 @@ private Q_SLOTS:
         link.connect_socket();
         QByteArray request;
         datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(request, TAV_SECRET_INT);
+        datagram::append_u16(request, datagram::SECRET_INT);
         net->deliver(request, 0x0a000002);
         QTRY_COMPARE(link.get_status(), SocketManager::DIRECT_CONNECTED);
         net->clear_sent();

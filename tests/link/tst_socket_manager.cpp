@@ -28,10 +28,10 @@ QByteArray bytes(std::initializer_list<int> values) {
 
 QByteArray hello() {
     return datagram::typed(SocketManager::CONNECT_FROM_PC,
-                           bytes({TAV_SECRET_INT & 0xff, TAV_SECRET_INT >> 8}));
+                           bytes({datagram::SECRET_INT & 0xff, datagram::SECRET_INT >> 8}));
 }
 
-QByteArray pairing_request(quint16 secret = TAV_SECRET_INT) {
+QByteArray pairing_request(quint16 secret = datagram::SECRET_INT) {
     QByteArray d;
     datagram::append_u16(d, SocketManager::CONNECT_FROM_MOB);
     datagram::append_u16(d, secret);
@@ -323,7 +323,7 @@ private Q_SLOTS:
         make_link();
         StatusLog log(*link);
         link->connect_socket();
-        net->deliver(pairing_request(TAV_SECRET_INT ^ 1), PHONE); // wrong constant: ignored
+        net->deliver(pairing_request(datagram::SECRET_INT ^ 1), PHONE); // wrong constant: ignored
         QTRY_VERIFY(net->inbox_empty());
         QTest::qWait(60);
         QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
@@ -553,7 +553,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::newRow("pings") << bytes({8, 0, 11, 0}) << 300;
         QTest::newRow("pairing requests with a wrong constant")
-            << pairing_request(TAV_SECRET_INT ^ 1) << 300;
+            << pairing_request(datagram::SECRET_INT ^ 1) << 300;
         QTest::newRow("another desktop's hellos, more than one pass reads")
             << hello() << 2 * SocketManager::MAX_READS_PER_PASS + 10;
     }

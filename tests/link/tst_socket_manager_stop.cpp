@@ -23,7 +23,7 @@ constexpr quint32 PHONE = 0x0a000002; // 10.0.0.2
 QByteArray pairing_request() {
     QByteArray d;
     datagram::append_u16(d, SocketManager::CONNECT_FROM_MOB);
-    datagram::append_u16(d, TAV_SECRET_INT);
+    datagram::append_u16(d, datagram::SECRET_INT);
     return d;
 }
 

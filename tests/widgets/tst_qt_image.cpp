@@ -107,7 +107,7 @@ void TestQtImage::renders_the_source_for_the_view() {
 
     QtImage image(mode);
     image.resize(view);
-    image.setPixmap(gradient_source(source));
+    image.set_source(gradient_source(source));
 
     const QImage rendered = image.pixmap().toImage();
     QCOMPARE(rendered.size(), shown);
@@ -139,7 +139,7 @@ void TestQtImage::rounds_only_the_image_corners() {
     image->radius = 12;
     image->setAlignment(Qt::AlignCenter);
     image->resize(300, 200);
-    image->setPixmap(solid_source(QSize(400, 400), Qt::blue));
+    image->set_source(solid_source(QSize(400, 400), Qt::blue));
 
     const QImage rendered = image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(rendered.size(), QSize(200, 200));
@@ -161,7 +161,7 @@ void TestQtImage::rounds_only_the_image_corners() {
 void TestQtImage::square_corners_without_radius() {
     QtImage image(QStringLiteral("cover"));
     image.resize(100, 100);
-    image.setPixmap(solid_source(QSize(100, 100), Qt::blue));
+    image.set_source(solid_source(QSize(100, 100), Qt::blue));
     const QImage rendered = image.pixmap().toImage();
     QCOMPARE(rendered.pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(rendered.pixelColor(99, 99), QColor(Qt::blue));
@@ -171,7 +171,7 @@ void TestQtImage::force_mode_wins_until_cleared() {
     QtImage image(QStringLiteral("cover"));
     image.force_mode = QStringLiteral("contain");
     image.resize(300, 200);
-    image.setPixmap(solid_source(QSize(400, 400), Qt::blue));
+    image.set_source(solid_source(QSize(400, 400), Qt::blue));
     QCOMPARE(image.pixmap().size(), QSize(200, 200));
 
     image.force_mode.reset();
@@ -193,10 +193,10 @@ void TestQtImage::null_image_empties_the_view() {
     QtImage image;
     image.resize(300, 200);
     image.show();
-    image.setPixmap(solid_source(QSize(400, 400), Qt::blue));
+    image.set_source(solid_source(QSize(400, 400), Qt::blue));
     QVERIFY(!image.pixmap().isNull());
 
-    image.setPixmap(QPixmap());
+    image.set_source(QPixmap());
     QVERIFY(image.pixmap().isNull());
     image.resize(200, 200);
     image.updateScaled();
@@ -206,7 +206,7 @@ void TestQtImage::null_image_empties_the_view() {
 void TestQtImage::unknown_mode_keeps_the_unscaled_source() {
     QtImage image(QStringLiteral("stretch"));
     image.resize(300, 200);
-    image.setPixmap(solid_source(QSize(400, 400), Qt::blue));
+    image.set_source(solid_source(QSize(400, 400), Qt::blue));
     QCOMPARE(image.pixmap().size(), QSize(400, 400));
 }
 
@@ -215,7 +215,7 @@ void TestQtImage::shrinking_and_growing_keeps_full_quality() {
     QtImage image(QStringLiteral("cover"));
     image.resize(300, 200);
     image.show();
-    image.setPixmap(source);
+    image.set_source(source);
     const QImage before = image.pixmap().toImage();
 
     image.resize(60, 60);
@@ -232,7 +232,7 @@ void TestQtImage::can_shrink_in_a_layout_below_its_image() {
     layout->addWidget(image);
     window.resize(400, 400);
     window.show();
-    image->setPixmap(solid_source(QSize(400, 400), Qt::blue));
+    image->set_source(solid_source(QSize(400, 400), Qt::blue));
 
     window.resize(120, 90);
     QCOMPARE(image->size(), QSize(120, 90));
@@ -296,7 +296,7 @@ void TestQtImage::parents_see_presses_and_releases() {
     parent.resize(300, 300);
     auto *image = new QtImage(QStringLiteral("cover"), &parent);
     image->setGeometry(50, 50, 200, 200);
-    image->setPixmap(solid_source(QSize(100, 100), Qt::blue));
+    image->set_source(solid_source(QSize(100, 100), Qt::blue));
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
 

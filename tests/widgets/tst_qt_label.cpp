@@ -30,7 +30,7 @@ private Q_SLOTS:
 void TestQtLabel::elides_and_unelides_with_the_width() {
     QtLabel label;
     const QString text = text_of_width(label.fontMetrics(), 300);
-    label.setText(text);
+    label.set_full_text(text);
     label.resize(100, 30);
     label.show();
 
@@ -50,7 +50,7 @@ void TestQtLabel::shrinks_in_a_layout_below_its_text() {
     auto *layout = new QHBoxLayout(&window);
     auto *label = new QtLabel;
     const QString text = text_of_width(label->fontMetrics(), 300);
-    label->setText(text);
+    label->set_full_text(text);
     layout->addWidget(label);
     window.resize(500, 40);
     window.show();
@@ -72,7 +72,7 @@ void TestQtLabel::empty_text_shows_nothing() {
     label.show();
     QCOMPARE(label.text(), QStringLiteral("Something"));
 
-    label.setText(QString());
+    label.set_full_text(QString());
     QCOMPARE(label.text(), QString());
     label.resize(20, 30);
     label.resize(200, 30);
@@ -85,7 +85,7 @@ void TestQtLabel::new_text_is_shortened_for_the_current_width() {
     label.resize(80, 30);
     label.show();
     const QString text = text_of_width(label.fontMetrics(), 300);
-    label.setText(text);
+    label.set_full_text(text);
     QVERIFY(label.text().endsWith(ELLIPSIS));
     label.resize(1000, 30);
     QCOMPARE(label.text(), text);

@@ -1,5 +1,6 @@
 #include "phone_sim.h"
 
+#include "link/datagram.h"
 #include "link/socket_manager.h"
 
 #include <QCommandLineParser>
@@ -32,7 +33,7 @@ int main(int argc, char **argv) {
                                 QStringLiteral("49251"));
     QCommandLineOption secret_opt(QStringLiteral("secret"),
                                   QStringLiteral("Pairing constant (default: the build's)."),
-                                  QStringLiteral("N"), QString::number(SocketManager::SECRET_INT));
+                                  QStringLiteral("N"), QString::number(datagram::SECRET_INT));
     QCommandLineOption no_pair_opt(QStringLiteral("no-pair"),
                                    QStringLiteral("Do not answer hellos with a pairing request."));
     QCommandLineOption peer_opt(QStringLiteral("peer"),

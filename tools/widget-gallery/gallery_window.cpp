@@ -122,7 +122,7 @@ QWidget *GalleryWindow::build_image_column() {
     _cover->radius = 12;
     _cover->setAlignment(Qt::AlignCenter);
     overlay->set_base_widget(_cover);
-    _cover->setPixmap(cover_picture());
+    _cover->set_source(cover_picture());
     auto *spinner = new QtSpinnerDots(nullptr, 5, Qt::white);
     overlay->add_overlay(spinner);
     spinner->toggle(true);
@@ -161,7 +161,7 @@ QWidget *GalleryWindow::build_image_column() {
     contained->setFixedSize(160, 120);
     contained->setStyleSheet(
         QStringLiteral("background: rgba(127,127,127,40); border-radius: 6px;"));
-    contained->setPixmap(wide_picture());
+    contained->set_source(wide_picture());
     auto *contained_caption = caption(QStringLiteral("\"contain\" in 160 × 120,\nradius 12"));
     contained_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     contained_row->addWidget(contained);

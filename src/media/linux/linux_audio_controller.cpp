@@ -1,6 +1,7 @@
 #include "media/linux/linux_audio_controller.h"
 
 #include "media/core/media_log.h"
+#include "media/linux/gerror_message.h"
 #include "media/linux/mpris_calls.h"
 #include "media/linux/player_display_name.h"
 #include "media/linux/player_thread.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-QString take_message(GError *error) {
-    if (!error)
-        return QStringLiteral("unknown error");
-    const QString text = QString::fromUtf8(error->message);
-    g_error_free(error);
-    return text;
-}
 
 // Relays of other players are neither probed nor listed.
 bool is_relay_player(const PlayerctlPlayerName *name) {

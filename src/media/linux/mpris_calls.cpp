@@ -1,19 +1,13 @@
 #include "media/linux/mpris_calls.h"
 
+#include "media/linux/gerror_message.h"
+
 #include <gio/gio.h>
 
 namespace {
 
 constexpr const char *MPRIS_PATH = "/org/mpris/MediaPlayer2";
 constexpr const char *PLAYER_INTERFACE = "org.mpris.MediaPlayer2.Player";
-
-QString take_message(GError *error) {
-    if (!error)
-        return QStringLiteral("unknown error");
-    const QString text = QString::fromUtf8(error->message);
-    g_error_free(error);
-    return text;
-}
 
 GVariant *metadata_request() {
     return g_variant_new("(ss)", PLAYER_INTERFACE, "Metadata");

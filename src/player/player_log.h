@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// "tavelorium.player": warnings by default; QT_LOGGING_RULES="tavelorium.*.info=true" shows the rest.
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
