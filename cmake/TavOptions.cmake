@@ -5,10 +5,14 @@ option(TAV_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
 option(TAV_WERROR "Treat warnings as errors in the application's own libraries" OFF)
 set(TAV_SANITIZE "" CACHE STRING "Sanitizers for every target: '', 'address,undefined' or 'thread'")
 set(TAV_SECRET_INT "31324" CACHE STRING "16-bit pairing constant shared with the phone app")
+set(TAV_LINK_PORT "49251" CACHE STRING "The link's default UDP port")
 set(TAV_ORG_DOMAIN "tavelorium.app" CACHE STRING "Maker's web domain")
 set(TAV_DESKTOP_ID "app.tavelorium.connect" CACHE STRING "Reverse-domain application id (desktop file name)")
 set(TAV_WEBSITE "https://tavelorium.app" CACHE STRING "Maker's website")
 
+if(TAV_LINK_PORT LESS 1024 OR TAV_LINK_PORT GREATER 65535)
+  message(FATAL_ERROR "TAV_LINK_PORT must be a port from 1024 to 65535")
+endif()
 if(TAV_SECRET_INT LESS 0 OR TAV_SECRET_INT GREATER 65535)
   message(FATAL_ERROR "TAV_SECRET_INT must fit in 16 bits")
 endif()
@@ -21,6 +25,7 @@ target_compile_definitions(tav_common INTERFACE
   QT_NO_CAST_FROM_BYTEARRAY
   QT_USE_QSTRINGBUILDER
   TAV_SECRET_INT=${TAV_SECRET_INT}
+  TAV_LINK_PORT=${TAV_LINK_PORT}
   TAV_ORG_DOMAIN="${TAV_ORG_DOMAIN}"
   TAV_DESKTOP_ID="${TAV_DESKTOP_ID}"
   TAV_WEBSITE="${TAV_WEBSITE}"

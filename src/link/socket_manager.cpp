@@ -74,11 +74,6 @@ SocketManager::Status SocketManager::get_status() const {
     return _status.load();
 }
 
-bool SocketManager::_validate_port() const {
-    const int p = port.load();
-    return p >= 1 && p <= 65535;
-}
-
 void SocketManager::_set_status_locked(Status status, const QString &message) {
     _status = status;
     if (QThread::currentThread() == thread()) {
@@ -144,7 +139,7 @@ bool SocketManager::_send_to_peer(const std::shared_ptr<UdpSocket> &socket,
     const quint32 peer = _peer.load();
     if (!socket || peer == 0)
         return false;
-    return socket->send_to(peer, quint16(port.load()), datagram, nullptr);
+    return socket->send_to(peer, _session_port.load(), datagram, nullptr);
 }
 
 void SocketManager::_reap_retired() {
@@ -156,17 +151,21 @@ void SocketManager::connect_socket() {
         return;
     _reap_retired();
     const quint64 session = _session.load();
+    const int requested = port.load();
+    if (requested < 1 || requested > 65535) {
+        _set_status(session, DISCONNECTED, tr("Socket port is not valid"));
+        return;
+    }
+    // Read once: the session binds, re-binds when pairing and sends on this
+    // port whatever `port` becomes meanwhile.
+    _session_port = quint16(requested);
     if (_create_socket(true, session) && !_listener.joinable())
         _listener = LinkThread([this, session] { _on_listen(session); });
 }
 
 bool SocketManager::_create_socket(bool broadcast, quint64 session) {
-    if (!_validate_port()) {
-        _set_status(session, DISCONNECTED, tr("Socket port is not valid"));
-        return false;
-    }
     SocketError error;
-    std::shared_ptr<UdpSocket> socket = _factory(quint16(port.load()), broadcast, &error);
+    std::shared_ptr<UdpSocket> socket = _factory(_session_port.load(), broadcast, &error);
     std::shared_ptr<UdpSocket> old;
     bool current = true;
     {
@@ -238,7 +237,7 @@ void SocketManager::_send_hello(quint64 session) {
     datagram::append_u16(hello, datagram::SECRET_INT);
     SocketError error;
     const bool sent =
-        socket->send_to(peer ? peer : BROADCAST_ADDRESS, quint16(port.load()), hello, &error);
+        socket->send_to(peer ? peer : BROADCAST_ADDRESS, _session_port.load(), hello, &error);
     if (peer == 0) {
         // A host whose networks have no default route cannot send to
         // 255.255.255.255, yet a phone on one of them still hears that
@@ -278,7 +277,7 @@ int SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hel
     // 255.255.255.255 leaves by the default route alone; a phone on another
     // of the host's networks (a second card, a LAN beside a VPN) hears these.
     // A network that has gone since it was listed must not end the search.
-    const quint16 to_port = quint16(port.load());
+    const quint16 to_port = _session_port.load();
     int sent = 0;
     for (const quint32 address : _broadcasts.current()) {
         SocketError error;

@@ -7,7 +7,7 @@
 //
 //  * The GUI thread (the thread that owns this object) calls connect_socket,
 //    stop and the destructor; only it starts, stops and joins threads.
-//    `port` is written there too, before connect_socket.
+//    `port` is written there too; connect_socket reads it once per session.
 //
 //  * The listener thread runs the passes: hellos while searching (to
 //    255.255.255.255 and to the broadcast address of each of the host's
@@ -46,6 +46,7 @@
 #include "link/cover_sender.h"
 #include "link/fit_record.h"
 #include "link/link_thread.h"
+#include "link/link_types.h"
 #include "link/udp_socket.h"
 
 #include <QList>
@@ -65,35 +66,15 @@
 class SocketManager : public QObject {
     Q_OBJECT
 public:
-    enum Type : quint16 {
-        PONG = 1,
-        COVER = 2,
-        VISUALIZER = 3,
-        VISUALIZER_ZERO = 4,
-        CONNECT_FROM_PC = 5,
-        CONNECT_FROM_MOB = 6,
-        SET_SOURCE_TYPE = 7,
-        PING = 8,
-        COMMAND_PLAY = 10,
-        COMMAND_NEXT = 11,
-        COMMAND_PREV = 12,
-        COMMAND_HI = 14,
-        META = 15,
-        COVER_LOSE = 16,
-    };
-    Q_ENUM(Type)
-
-    enum Status {
-        DISCONNECTED = 0,
-        BROADCAST_CONNECTED = 1,
-        DEVICE_PAIRED = 10,
-        DIRECT_CONNECTED = 20,
-    };
-    Q_ENUM(Status)
+    // The wire types and the states, named here as they always were.
+    using Type = LinkTypes::Type;
+    using enum LinkTypes::Type;
+    using Status = LinkTypes::Status;
+    using enum LinkTypes::Status;
 
     static constexpr int SOCKET_BUFFER_SIZE = 1024;
     static constexpr int MAX_UDP_SIZE = CoverSender::MAX_UDP_SIZE;
-    static constexpr int DEFAULT_PORT = 49251;
+    static constexpr int DEFAULT_PORT = LinkTypes::DEFAULT_PORT;
     static constexpr quint32 BROADCAST_ADDRESS = 0xffffffffu;
     // The largest UDP datagram IPv4 carries.
     static constexpr qsizetype MAX_DATAGRAM_SIZE = 65507;
@@ -130,7 +111,8 @@ public:
                   BroadcastTargets::Lister broadcasts, QObject *parent = nullptr);
     ~SocketManager() override;
 
-    // Port for binding and as destination; written before connect_socket.
+    // Port for binding and as destination; connect_socket takes it for the
+    // session it starts.
     std::atomic<int> port{DEFAULT_PORT};
 
     // The paired phone's address in dotted form, or empty.
@@ -173,7 +155,6 @@ private:
     void _handle_datagram(const ReceivedDatagram &datagram);
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
     bool _exec_auth_socket_command(int type, const QByteArray &payload);
-    bool _validate_port() const;
     // Under _state_mutex: stores the state; posts its emission from a
     // listener, or keeps it for _emit_owner_changes on the GUI thread.
     void _set_status_locked(Status status, const QString &message = {});
@@ -201,6 +182,8 @@ private:
     std::atomic<quint64> _session{0};
     std::atomic<Status> _status{DISCONNECTED};
     std::atomic<quint32> _peer{0}; // 0: no phone paired
+    // The port of the current session, read from `port` by connect_socket.
+    std::atomic<quint16> _session_port{0};
     std::atomic<int> _pass_delay_ms{1000};
     // Advanced by each change made on the GUI thread; a listener's queued
     // change from before is stale when it arrives.

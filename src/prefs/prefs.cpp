@@ -61,7 +61,7 @@ QString prefs_key_name(PrefsKey key) {
 std::optional<QString> Prefs::default_value(PrefsKey key) {
     switch (key) {
     case PrefsKey::SOCKET_PORT:
-        return QStringLiteral("49251");
+        return QString::number(TAV_LINK_PORT);
     case PrefsKey::SHOW_PLAYER:
     case PrefsKey::AUTO_SOCKET_CONNECT:
     case PrefsKey::SHOW_COVER:

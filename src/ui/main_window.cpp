@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "capture/base_audio_capture.h"
+#include "link/socket_manager.h"
 #include "media/core/base_audio_controller.h"
 #include "player/audio_player.h"
 #include "prefs/prefs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/capture_status.h"
-#include "link/socket_manager.h"
+#include "link/link_types.h"
 #include "media/core/audio_source.h"
 #include "ui/main_window_ui.h"
 
@@ -31,7 +31,7 @@ public:
     void add_source(const AudioSource &source);
     void on_prefs_change(const PrefsOption &option);
     void on_audio_capture_status(AudioCaptureStatus status);
-    void on_socket_status(SocketManager::Status status, const QString &message = {});
+    void on_socket_status(LinkTypes::Status status, const QString &message = {});
     void on_port_change(int value);
     void open_settings();
     void open_licence_dialog();

@@ -1,5 +1,6 @@
 #include "ui/main_window_ui.h"
 
+#include "link/link_types.h"
 #include "media/core/audio_source.h"
 #include "shell/icon_manager.h"
 #include "shell/theme_manager.h"
@@ -177,7 +178,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     input_port = new QSpinBox(port_group);
     input_port->setMinimumSize(100, 34);
     input_port->setRange(1024, 65535);
-    input_port->setValue(49251);
+    input_port->setValue(LinkTypes::DEFAULT_PORT);
     input_port->setWrapping(false);
     input_port->setFrame(true);
     input_port->setButtonSymbols(QAbstractSpinBox::NoButtons);

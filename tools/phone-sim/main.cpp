@@ -29,8 +29,8 @@ int main(int argc, char **argv) {
         "TYPE is a name (COMMAND_NEXT) or a number."));
     parser.addHelpOption();
     QCommandLineOption port_opt({QStringLiteral("p"), QStringLiteral("port")},
-                                QStringLiteral("UDP port (default 49251)."), QStringLiteral("N"),
-                                QStringLiteral("49251"));
+                                QStringLiteral("UDP port (default %1).").arg(LinkTypes::DEFAULT_PORT),
+                                QStringLiteral("N"), QString::number(LinkTypes::DEFAULT_PORT));
     QCommandLineOption secret_opt(QStringLiteral("secret"),
                                   QStringLiteral("Pairing constant (default: the build's)."),
                                   QStringLiteral("N"), QString::number(datagram::SECRET_INT));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/link_types.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
@@ -16,7 +18,7 @@ class PhoneSim : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        quint16 port = 49251;
+        quint16 port = LinkTypes::DEFAULT_PORT;
         quint16 secret = 0;
         bool auto_pair = true;
         QString peer;       // send commands here without waiting for a hello
