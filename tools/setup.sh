@@ -42,6 +42,8 @@ if [ "$mode" = test ]; then
         # draws the mini player's see-through ring in the screenshots under Xvfb
         xcompmgr
         clang libclang-rt-14-dev
+        # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
+        nftables
     )
 fi
 

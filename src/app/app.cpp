@@ -77,6 +77,11 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
     socket->port = prefs().get_int(PrefsKey::SOCKET_PORT);
+    apply_phone_address();
+    QObject::connect(&prefs(), &Prefs::changed, _context.get(), [this](const PrefsOption &option) {
+        if (option.key == PrefsKey::PHONE_ADDRESS)
+            apply_phone_address();
+    });
     QObject::connect(socket.get(), &SocketManager::status_signal, _context.get(),
                      [this](SocketManager::Status status, const QString &message) {
                          on_socket_status(status, message);
@@ -245,6 +250,12 @@ void TaveloriumApp::set_theme(bool dark) {
     }
     icon_manager().set_dark_theme(dark);
     app->setStyleSheet(*sheet);
+}
+
+void TaveloriumApp::apply_phone_address() {
+    // A search under way calls the new address from its next round on.
+    const QString text = prefs().get(PrefsKey::PHONE_ADDRESS).value_or(QString());
+    socket->phone_address = SocketManager::phone_address_from_text(text).value_or(0);
 }
 
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
