@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/tray_manager.h"
+#include "app_support.h"
 #include "lab.h"
 #include "prefs/definitions.h"
 #include "shell/locale_manager.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -162,14 +162,7 @@ private Q_SLOTS:
         prefs().set(PrefsKey::LANG, QStringLiteral("en"));
 
         QVERIFY(start_phone());
-        register_resources();
-        static int argc = 1;
-        static char name[] = "tst_failures_lab";
-        static char *argv[] = {name, nullptr};
-        _app = std::make_unique<TaveloriumApp>(argc, argv);
-        QFontDatabase::addApplicationFont(
-            QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
-        locale_manager().load_lang();
+        _app = apptest::make_window_app();
         _tray = std::make_unique<TrayManager>(*_app);
         _app->show_main_window();
         QVERIFY(_app->main_window);
