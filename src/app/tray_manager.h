@@ -17,7 +17,7 @@ class IGuiApplication;
 
 // The tray icon with its menu, and the decision whether closing the last
 // window quits or leaves the application running in the tray. The menu texts
-// follow the language loaded when the tray is created.
+// follow the language, also when it is switched while the app runs.
 class TrayManager {
     Q_DECLARE_TR_FUNCTIONS(TrayManager)
 public:
@@ -48,6 +48,8 @@ public:
     void on_link_status(SocketManager::Status status, const QString &message = {});
     // The tooltip for the state last announced, in the current language.
     void refresh_tooltip();
+    // Sets the menu's texts in the current language.
+    void retranslate();
 
     IGuiApplication &app;
     // Declared before the icon, which refers to it, so it is destroyed after.
