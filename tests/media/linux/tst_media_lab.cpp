@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace mpv_tools;
 
@@ -327,6 +328,130 @@ private Q_SLOTS:
                           .isEmpty(),
                      qPrintable(app.lines().join(u'\n')));
         }
+    }
+
+    // What the app is sent meanwhile no longer matters once it is told to end:
+    // SIGTERM ends it within the wait (in a second or so), with nothing to
+    // kill.
+    static QString problem_ending(lab::Process &app) {
+        app.process().terminate();
+        if (!app.wait_finished(10000))
+            return QStringLiteral("still running 10 s after SIGTERM");
+        if (app.process().exitStatus() != QProcess::NormalExit || app.process().exitCode() != 0)
+            return QStringLiteral("ended with status %1").arg(app.process().exitCode());
+        return {};
+    }
+
+    // A cover "file" that is a FIFO nobody writes to: the window must not
+    // wait on it, and neither must the exit.
+    void a_fifo_cover_holds_up_nothing() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("cover.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("piper"),
+                             {"--title", "Piped", "--art-url", QStringLiteral("file://") + fifo},
+                             bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Piped")")).isEmpty());
+        phone.write_line(QStringLiteral("ping COMMAND_HI"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_HI")).isEmpty());
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A session bus whose daemon has stopped (SIGSTOP: it takes connections
+    // and answers nothing): the link starts and pairs without it, and the app
+    // still ends at once; likewise when the bus stops while the app runs.
+    void a_stopped_bus_holds_up_nothing_data() {
+        QTest::addColumn<bool>("stopped_before_start");
+        QTest::newRow("stopped before the start") << true;
+        QTest::newRow("stopped while running") << false;
+    }
+
+    void a_stopped_bus_holds_up_nothing() {
+        QFETCH(bool, stopped_before_start);
+        lab::SessionBus stopped_bus;
+        struct Resume {
+            qint64 pid;
+            ~Resume() { ::kill(pid_t(pid), SIGCONT); }
+        } resume{stopped_bus.pid()};
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("halted"), {"--title", "Halted"},
+                             stopped_bus.address()));
+        if (stopped_before_start)
+            QCOMPARE(::kill(pid_t(stopped_bus.pid()), SIGSTOP), 0);
+
+        QTemporaryDir config, covers;
+        QProcessEnvironment env = lab::app_environment(config.path());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), stopped_bus.address());
+        lab::Process phone, app;
+        QVERIFY(lab::start_phone(phone, {QStringLiteral("--covers"), covers.path()}));
+        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {}, env);
+        QVERIFY2(!app.wait_for(QStringLiteral("tavelorium.link: status 1"), 1, 10000).isEmpty(),
+                 qPrintable(app.lines().join(u'\n')));
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        if (!stopped_before_start) {
+            QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Halted")"))
+                         .isEmpty());
+            QCOMPARE(::kill(pid_t(stopped_bus.pid()), SIGSTOP), 0);
+            phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
+            QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY")).isEmpty());
+        } else {
+            QVERIFY(app.lines().join(u'\n').contains(
+                QStringLiteral("The session bus does not answer yet")));
+        }
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + u'\n' + app.lines().join(u'\n')));
+    }
+
+    // A player that appears and then never answers Properties.GetAll (which
+    // making its libplayerctl player waits for, 25 s): the phone's command
+    // still reaches the active player at once, and the app ends at once.
+    void a_player_that_never_answers_getall_holds_up_nothing() {
+        FakePlayer good;
+        QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Good")")).isEmpty());
+
+        FakePlayer stuck;
+        QVERIFY(stuck.start(QStringLiteral("stuck"), {"--hold-getall"}, bus()));
+        QVERIFY(stuck.wait_for(QStringLiteral("^HELD 1$")));
+        phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY")).isEmpty());
+        QVERIFY2(good.wait_for(QStringLiteral("Player.PlayPause$"), 1, 10000),
+                 qPrintable(app.lines().join(u'\n')));
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Fifty records a second with 12,000-character titles: every one still
+    // reaches the phone, whole and in order, while the window shows only the
+    // newest.
+    void a_storm_of_records_reaches_the_phone_whole() {
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("stormy"), {"--title", "Calm"}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Calm")")).isEmpty());
+        player.tell(QStringLiteral("storm 100 12000"));
+        QVERIFY(player.wait_for(QStringLiteral("^STORMED 100$"), 1, 30000));
+        const QRegularExpression stormed(QStringLiteral(R"(json=\{"ty": "meta", "tr": "((\d{5}) x+)")"));
+        const QStringList metas = phone.wait_for(stormed.pattern(), 100, 20000);
+        QCOMPARE(metas.size(), 100);
+        for (int i = 0; i < 100; ++i) {
+            const QRegularExpressionMatch match = stormed.match(metas[i]);
+            QCOMPARE(match.captured(2).toInt(), i + 1);
+            QCOMPARE(match.captured(1).size(), 12000);
+        }
+        // And the app is all there afterwards.
+        phone.write_line(QStringLiteral("ping COMMAND_HI"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_HI")).isEmpty());
     }
 
     void no_session_bus_ends_the_app() {
