@@ -121,8 +121,8 @@ Figures storm(AudioPlayer &player, int seconds, bool posted) {
         while (!stop) {
             AudioMeta meta;
             const int n = sent++;
-            meta.song = QStringLiteral("%1 ").arg(n, 5, 10, u'0').leftJustified(12000, u'x');
-            meta.artist = QStringLiteral("%1 ").arg(n, 5, 10, u'0').leftJustified(12000, u'y');
+            meta.song = QStringLiteral("%1 ").arg(n, 5, 10, QChar(u'0')).leftJustified(12000, u'x');
+            meta.artist = QStringLiteral("%1 ").arg(n, 5, 10, QChar(u'0')).leftJustified(12000, u'y');
             meta.playing = true;
             QMetaObject::invokeMethod(
                 &receiver, [&player, meta, posted] { deliver(player, meta, posted); },

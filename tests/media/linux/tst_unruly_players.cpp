@@ -118,7 +118,8 @@ private Q_SLOTS:
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("ADDED good"));
-        QVERIFY(_c.ctl->set_active_player_by_name(QStringLiteral("good")));
+        // The row comes before the access probe; the player is known after it.
+        QTRY_VERIFY_WITH_TIMEOUT(_c.ctl->set_active_player_by_name(QStringLiteral("good")), 10000);
         QVERIFY(wait_log("meta Good playing"));
         QTRY_COMPARE(_c.ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
     }
