@@ -227,6 +227,20 @@ int main(int argc, char **argv) {
     std::sort(show_ms.begin(), show_ms.end());
     player.reset_cover();
 
+    // What one storm record costs the GUI thread, fitted for the phone and shown.
+    std::vector<double> record_ms;
+    for (int i = 0; i < 21; ++i) {
+        AudioMeta meta;
+        meta.song = QStringLiteral("%1 ").arg(i).leftJustified(12000, u'x');
+        meta.artist = QStringLiteral("%1 ").arg(i).leftJustified(12000, u'y');
+        meta.playing = true;
+        QElapsedTimer one;
+        one.start();
+        deliver(player, meta, false);
+        record_ms.push_back(one.nsecsElapsed() / 1e6);
+    }
+    std::sort(record_ms.begin(), record_ms.end());
+
     // Settle: fonts, style and the first paint out of the way.
     run(player, {}, 1);
     // Alternating rounds, so a busy moment of the machine shows in one round
@@ -273,6 +287,9 @@ int main(int argc, char **argv) {
                     storms[size_t(round)].longest_ms, storms[size_t(round)].p99_ms);
     std::printf("%-13s %-7s %8d %12.1f %9.2f\n", "storm, each shown", "-", each.records,
                 each.longest_ms, each.p99_ms);
+    std::printf("GUI thread per storm record (fitted for the phone and shown), median of 21: "
+                "%.2f ms\n",
+                record_ms[10]);
     std::printf("storm: median longest stall %.1f ms (goal under 50 ms)\n",
                 median(storms, &Figures::longest_ms));
 
