@@ -108,6 +108,16 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     }
     QObject::connect(audio_controller.get(), &AudioController::meta_changed, _context.get(),
                      [this](const OptionalAudioMeta &meta) { on_get_audio_meta(meta); });
+    // A bus that answered too late to fail the start fails it now, the same way.
+    QObject::connect(audio_controller.get(), &AudioController::unavailable, _context.get(),
+                     [this](const QString &reason) {
+                         std::fprintf(stderr,
+                                      "Cannot watch media players on the session bus: %s\n",
+                                      reason.toLocal8Bit().constData());
+                         std::fflush(stderr);
+                         on_app_exit();
+                         QCoreApplication::exit(1);
+                     });
     audio_controller->start();
 
     if (prefs().get_bool(PrefsKey::AUTO_SOCKET_CONNECT))
@@ -340,7 +350,8 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
         !main_window || !main_window->isVisible() || main_window->isMinimized();
     if (main_hidden && !mini_player_window)
         return;
-    audio_player->set_meta(meta);
+    // Every record went to the phone; the window needs only the newest.
+    audio_player->post_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {
