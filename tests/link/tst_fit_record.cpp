@@ -79,6 +79,26 @@ constexpr qsizetype MAX_PAYLOAD = SocketManager::MAX_DATAGRAM_SIZE - 2;
 class TestFitRecord : public QObject {
     Q_OBJECT
 
+    // A link paired with a phone on `net`, which has sent nothing yet; null
+    // when it did not pair.
+    static std::unique_ptr<SocketManager> paired_link(const std::shared_ptr<FakeNetwork> &net) {
+        SocketManager::Timing timing;
+        timing.search_delay = 20ms;
+        timing.direct_delay = 5ms;
+        timing.pairing_hello_gap = 5ms;
+        auto link = std::make_unique<SocketManager>([](int, const QByteArray &) { return true; },
+                                                    timing, net->factory());
+        link->connect_socket();
+        QByteArray request;
+        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
+        datagram::append_u16(request, TAV_SECRET_INT);
+        net->deliver(request, 0x0a000002);
+        if (!QTest::qWaitFor([&] { return link->get_status() == SocketManager::DIRECT_CONNECTED; }))
+            return nullptr;
+        net->clear_sent();
+        return link;
+    }
+
 private Q_SLOTS:
     void a_record_that_fits_is_unchanged() {
         const QStringList texts{QStringLiteral("Wish You Were Here"), QStringLiteral("Pink Floyd")};
@@ -162,18 +182,9 @@ private Q_SLOTS:
 
     void the_link_sends_the_shortened_record() {
         auto net = std::make_shared<FakeNetwork>();
-        SocketManager::Timing timing;
-        timing.search_delay = 20ms;
-        timing.direct_delay = 5ms;
-        timing.pairing_hello_gap = 5ms;
-        SocketManager link([](int, const QByteArray &) { return true; }, timing, net->factory());
-        link.connect_socket();
-        QByteArray request;
-        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(request, TAV_SECRET_INT);
-        net->deliver(request, 0x0a000002);
-        QTRY_COMPARE(link.get_status(), SocketManager::DIRECT_CONNECTED);
-        net->clear_sent();
+        const std::unique_ptr<SocketManager> paired = paired_link(net);
+        QVERIFY(paired);
+        SocketManager &link = *paired;
 
         const QStringList texts{repeated(QStringLiteral("ж"), 11000), QStringLiteral("Artist")};
         link.send_record(SocketManager::META, texts, record);
@@ -187,18 +198,9 @@ private Q_SLOTS:
 
     void the_link_sends_the_record_without_an_address_too_long_for_it() {
         auto net = std::make_shared<FakeNetwork>();
-        SocketManager::Timing timing;
-        timing.search_delay = 20ms;
-        timing.direct_delay = 5ms;
-        timing.pairing_hello_gap = 5ms;
-        SocketManager link([](int, const QByteArray &) { return true; }, timing, net->factory());
-        link.connect_socket();
-        QByteArray request;
-        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(request, TAV_SECRET_INT);
-        net->deliver(request, 0x0a000002);
-        QTRY_COMPARE(link.get_status(), SocketManager::DIRECT_CONNECTED);
-        net->clear_sent();
+        const std::unique_ptr<SocketManager> paired = paired_link(net);
+        QVERIFY(paired);
+        SocketManager &link = *paired;
 
         const QStringList texts{QStringLiteral("Song"), QStringLiteral("Artist")};
         link.send_record(SocketManager::META, texts, with_address, {address(70000)});
