@@ -333,16 +333,23 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
     if (meta) {
         if (has_text(meta->cover_file))
             socket->send_cover_file(*meta->cover_file);
-        // A record too large for one datagram goes out with a shorter title and artist.
+        // A record too large for one datagram goes out with a shorter title and
+        // artist, and without its cover address when even that is too long.
         const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
-        socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
-            AudioMeta fitted = record;
-            if (fitted.song)
-                fitted.song = cut[0];
-            if (fitted.artist)
-                fitted.artist = cut[1];
-            return fitted.to_bytes();
-        });
+        const QStringList whole{meta->cover_url.value_or(QString())};
+        socket->send_record(
+            SocketManager::META, texts,
+            [record = *meta](const QStringList &cut) {
+                AudioMeta fitted = record;
+                if (fitted.song)
+                    fitted.song = cut[0];
+                if (fitted.artist)
+                    fitted.artist = cut[1];
+                if (fitted.cover_url)
+                    fitted.cover_url = cut[2];
+                return fitted.to_bytes();
+            },
+            whole);
     }
     if (!audio_player)
         return;

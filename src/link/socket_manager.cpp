@@ -332,8 +332,16 @@ void SocketManager::_on_listen(quint64 session) {
 }
 
 bool SocketManager::_earns_a_pass(const ReceivedDatagram &received) const {
+    if (is_pairing_request(received.data))
+        return !_repeats_pairing(received);
     const quint32 peer = _peer.load();
-    return (peer != 0 && received.sender_ip == peer) || is_pairing_request(received.data);
+    return peer != 0 && received.sender_ip == peer;
+}
+
+bool SocketManager::_repeats_pairing(const ReceivedDatagram &received) const {
+    std::lock_guard lock(_state_mutex);
+    return _peer.load() != 0 && received.sender_ip == _peer.load() &&
+           std::chrono::steady_clock::now() < _same_pairing_until;
 }
 
 std::optional<ReceivedDatagram> SocketManager::_next_datagram(quint64 session) {
@@ -411,21 +419,8 @@ void SocketManager::_handle_datagram(const ReceivedDatagram &received, quint64 s
         if (!type)
             return;
         if (*type == CONNECT_FROM_MOB) {
-            if (!is_pairing_request(data))
-                return;
-            {
-                std::lock_guard lock(_state_mutex);
-                if (_session.load() != session)
-                    return;
-                _peer = received.sender_ip;
-            }
-            _covers.forget_last_path();
-            for (int i = 0; i < 3; ++i) {
-                _send_hello(session);
-                if (!_pause_keeping_queued(_timing.pairing_hello_gap, session))
-                    return;
-            }
-            _on_paired(session);
+            if (is_pairing_request(data) && !_repeats_pairing(received))
+                _pair(received.sender_ip, session);
             return;
         }
         const quint32 peer = _peer.load();
@@ -466,6 +461,27 @@ bool SocketManager::_exec_auth_socket_command(int type, const QByteArray &payloa
     return _handler ? _handler(type, payload) : true;
 }
 
+void SocketManager::_pair(quint32 phone, quint64 session) {
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session)
+            return;
+        _peer = phone;
+        _same_pairing_until = std::chrono::steady_clock::time_point::max();
+    }
+    _covers.forget_last_path();
+    bool paused = true;
+    for (int i = 0; i < 3 && paused; ++i) {
+        _send_hello(session);
+        paused = _pause_keeping_queued(_timing.pairing_hello_gap, session);
+    }
+    if (paused)
+        _on_paired(session);
+    std::lock_guard lock(_state_mutex);
+    if (_session.load() == session)
+        _same_pairing_until = std::chrono::steady_clock::now() + _timing.same_pairing;
+}
+
 void SocketManager::_on_paired(quint64 session) {
     std::shared_ptr<UdpSocket> old;
     {
@@ -490,9 +506,10 @@ void SocketManager::send_typed(quint16 type, const QByteArray &payload) {
     _send_to_peer(_current_socket(), datagram::typed(type, payload));
 }
 
-void SocketManager::send_record(quint16 type, const QStringList &texts,
-                                const RecordEncoder &encode) {
-    const std::optional<QByteArray> payload = fit_record(texts, MAX_DATAGRAM_SIZE - 2, encode);
+void SocketManager::send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode,
+                                const QStringList &whole) {
+    const std::optional<QByteArray> payload =
+        fit_record(texts, MAX_DATAGRAM_SIZE - 2, encode, whole);
     if (!payload) {
         qCWarning(lcLink) << "a record of type" << type << "cannot fit one datagram";
         return;

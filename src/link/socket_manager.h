@@ -14,7 +14,8 @@
 //    255.255.255.255, to the broadcast address of each of the host's
 //    networks, whose listing it also refreshes now and then, and to the
 //    phone's address when the user gave one), receiving,
-//    pairing (which re-creates the socket), and the command handler, which it
+//    pairing (which re-creates the socket; a request that repeats a pairing
+//    is dropped without using up a pass), and the command handler, which it
 //    calls directly and which decides the PONG. The handler may block for a
 //    while; the listener reads nothing meanwhile.
 //
@@ -121,6 +122,9 @@ public:
         std::chrono::milliseconds stop_wait{400};
         // How long the list of the host's networks is kept before it is taken again.
         std::chrono::milliseconds broadcast_refresh{5000};
+        // How long after a pairing a request from its phone still belongs to
+        // it: about one search round.
+        std::chrono::milliseconds same_pairing{1000};
     };
 
     // Searches every IPv4 network of this host (interface_broadcast_addresses).
@@ -149,9 +153,11 @@ public:
     void connect_socket();
     void stop();
     void send_typed(quint16 type, const QByteArray &payload = {});
-    // Sends a record built by `encode` from `texts`; a record that would not
-    // fit one datagram goes out with its texts shortened until it does.
-    void send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode);
+    // Sends a record built by `encode` from `texts` and `whole`; a record that
+    // would not fit one datagram goes out with its texts shortened until it
+    // does, and without `whole` when they leave no room (fit_record).
+    void send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode,
+                     const QStringList &whole = {});
     void send_cover_file(const QString &path);
     bool is_connected() const;
     Status get_status() const;
@@ -179,7 +185,12 @@ private:
     void _send_hello(quint64 session);
     // The number of networks that took the hello.
     int _send_network_hellos(UdpSocket &socket, const QByteArray &hello);
+    void _pair(quint32 phone, quint64 session);
     void _on_paired(quint64 session);
+    // A phone answers each hello it hears: one search round reaches it on
+    // several addresses, and the pairing's own hellos reach it too. A request
+    // from the phone being paired, or just paired, is that same pairing.
+    bool _repeats_pairing(const ReceivedDatagram &datagram) const;
     void _handle_datagram(const ReceivedDatagram &datagram);
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
     bool _exec_auth_socket_command(int type, const QByteArray &payload);
@@ -212,6 +223,8 @@ private:
     std::atomic<quint64> _session{0};
     std::atomic<Status> _status{DISCONNECTED};
     std::atomic<quint32> _peer{0}; // 0: no phone paired
+    // Until when a pairing request from _peer repeats its pairing.
+    std::chrono::steady_clock::time_point _same_pairing_until{};
     std::atomic<int> _pass_delay_ms{1000};
     // Advanced by each change made on the GUI thread; a listener's queued
     // change from before is stale when it arrives.

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -101,8 +103,21 @@ private Q_SLOTS:
         QCOMPARE(closing_last_window_quits(), close_quits);
     }
 
+    void follows_the_settings_at_once_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("saved") << true;
+        // Settings that cannot be saved still hold for this run.
+        QTest::newRow("not saved") << false;
+    }
     void follows_the_settings_at_once() {
-        Prefs store(_stores.filePath(QStringLiteral("live.ini")));
+        QFETCH(bool, writable);
+        // A regular file where the folder should be: nothing can be written there.
+        const QString blocker = _stores.filePath(QStringLiteral("not-a-folder"));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        Prefs store(writable ? _stores.filePath(QStringLiteral("live.ini"))
+                             : blocker + QStringLiteral("/prefs.ini"));
+        if (!writable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
         TrayManager tray(*_tavelorium, store, [] { return true; });
         QVERIFY(!tray.tray->isVisible());
         QVERIFY(QApplication::quitOnLastWindowClosed());

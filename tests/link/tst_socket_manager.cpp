@@ -545,6 +545,69 @@ private Q_SLOTS:
         QCOMPARE(commands.snapshot(), QStringList{"12:"});
     }
 
+    // The phone answers every hello it hears: both of a search round's, and
+    // the pairing's own. Those answers are the pairing under way; another
+    // phone, or the same one once the pairing is past, pairs anew.
+    void repeated_pairing_requests_data() {
+        QTest::addColumn<quint32>("sender");
+        QTest::addColumn<int>("when"); // 0: with the first, 1: while pairing, 2: once direct
+        QTest::addColumn<int>("window_ms");
+        QTest::addColumn<int>("pairings");
+        QTest::newRow("both hellos of a round") << PHONE << 0 << 5000 << 1;
+        QTest::newRow("answer to a pairing hello") << PHONE << 1 << 5000 << 1;
+        QTest::newRow("just paired") << PHONE << 2 << 5000 << 1;
+        QTest::newRow("same phone, a round later") << PHONE << 2 << 0 << 2;
+        QTest::newRow("another phone, same round") << PHONE_2 << 0 << 5000 << 2;
+        QTest::newRow("another phone while pairing") << PHONE_2 << 1 << 5000 << 2;
+        QTest::newRow("another phone just after") << PHONE_2 << 2 << 5000 << 2;
+    }
+    void repeated_pairing_requests() {
+        QFETCH(quint32, sender);
+        QFETCH(int, when);
+        QFETCH(int, window_ms);
+        QFETCH(int, pairings);
+        SocketManager::Timing timing = fast_timing();
+        timing.same_pairing = std::chrono::milliseconds(window_ms);
+        make_link(timing);
+        StatusLog log(*link);
+        link->connect_socket();
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+
+        if (when == 1)
+            net->hold_at(FakeNetwork::Point::send_direct_hello);
+        net->deliver(pairing_request(), PHONE);
+        if (when == 0)
+            net->deliver(pairing_request(), sender);
+        if (when == 1) {
+            QTRY_VERIFY(net->is_held());
+            net->deliver(pairing_request(), sender);
+            net->release();
+        }
+        if (when == 2) {
+            QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+            net->deliver(pairing_request(), sender);
+        }
+        const auto paired = [&log] {
+            QCoreApplication::processEvents(); // what the listener posted so far
+            return log.states().count(int(SocketManager::DEVICE_PAIRED));
+        };
+        const quint32 peer = pairings == 1 ? PHONE : sender;
+        if (pairings > 1) {
+            QTRY_COMPARE(paired(), pairings);
+            QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        }
+        // Handled in order: once this is answered, the second request has been too.
+        net->deliver(bytes({8, 0, 11, 0}), peer);
+        QTRY_COMPARE(pongs(), QStringList{"01000b00"});
+
+        QCOMPARE(paired(), pairings);
+        QCOMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        QCOMPARE(link->client_ip(), datagram::ipv4_to_text(peer));
+        QCOMPARE(net->opened_count(), 1 + pairings);
+        QCOMPARE(hello_destinations().count(PHONE) + hello_destinations().count(PHONE_2),
+                 3 * pairings);
+    }
+
     void send_typed_needs_a_peer() {
         make_link();
         link->send_typed(SocketManager::META, "{}");

@@ -276,6 +276,27 @@ private Q_SLOTS:
         QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
     }
 
+    // A cover address too long for any datagram: the record still reaches
+    // the phone, whole but for the address (the phone shows no cover).
+    void a_cover_address_too_long_is_left_out() {
+        // Nothing answers there: the window's own download fails at once.
+        const QString address = QStringLiteral("http://127.0.0.1:9/") + QString(70000, u'a');
+        FakePlayer player;
+        QVERIFY(player.start(
+            QStringLiteral("longaddress"),
+            {"--title", "Long Address", "--artist", "Artist L", "--art-url", address}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY(start_paired(phone, app, config, covers));
+        const QStringList metas =
+            phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Long Address")"));
+        QVERIFY2(!metas.isEmpty(), qPrintable(app.lines().join(u'\n')));
+        QVERIFY2(metas.first().contains(QStringLiteral(
+                     R"(json={"ty": "meta", "tr": "Long Address", "ar": "Artist L")")),
+                 qPrintable(metas.first()));
+        QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
+    }
+
     // A player stopped dead (SIGSTOP: still on the bus, answering nothing):
     // the phone's commands are answered at once, also those for the player,
     // and the app still quits promptly.
