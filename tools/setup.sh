@@ -26,9 +26,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
     # build
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    libplayerctl-dev libglib2.0-dev fonts-manrope librsvg2-bin
+    libplayerctl-dev libglib2.0-dev libxcb1-dev fonts-manrope librsvg2-bin
     # run
     cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth qt6-translations-l10n
     # the demo around "run": a real player with its MPRIS bridge, a generated track
@@ -41,6 +41,9 @@ if [ "$mode" = test ]; then
         x11-utils
         # draws the mini player's see-through ring in the screenshots under Xvfb
         xcompmgr
+        # the desktops users have: a plain window manager, a Wayland compositor
+        # with its screenshot tool, and the accessibility bus a screen reader reads
+        openbox sway grim qt6-wayland at-spi2-core python3-pyatspi
         clang libclang-rt-14-dev
         # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
         g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
@@ -62,10 +65,16 @@ install_missing() {
     fi
 }
 
+# Rebuilds of the same sources (another clone, a later run) come from ccache:
+# paths are taken relative to the tree, so any clone's objects serve another.
 configure_and_build() { # dir, cmake args...
-    local dir="$1"
+    local dir="$1" launcher=()
     shift
-    cmake -S "$root" -B "$root/$dir" -G Ninja "$@"
+    if command -v ccache >/dev/null 2>&1; then
+        export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@"
     cmake --build "$root/$dir" -j "$jobs"
 }
 

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;Die Anwendung wurde als Erweiterung der mobilen App Tavelorium entwickelt, funktioniert aber auch eigenständig – als praktische Musikfernbedienung für Ihren Computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect überträgt Audiodaten der aktiven Systemausgabe und die Metadaten des aktuellen Players über das lokale Netzwerk an Ihr Android-Gerät.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Mehr über Tavelorium auf %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Wiedergabe oder Pause</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Nächster Titel</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Beim Anmelden starten</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Gerät gefunden. Nur noch wenige Sekunden…</translation>
+        <translation>Gerät gefunden. Einen Moment…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Nur aktiv, wenn ein Android-Gerät verbunden ist.</translation>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>Nach dem Schließen des aktiven nicht zu einem anderen Player wechseln</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Portnummer verringern</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Portnummer erhöhen</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Mini-Player</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Tavelorium Connect beenden</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Player-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Zurück zum Hauptfenster</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Versión 1.0.0&lt;/p&gt;&lt;p&gt;La aplicación se creó como complemento de Tavelorium para móvil, pero también funciona por sí sola, como un cómodo mando a distancia de música para tu ordenador.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmite a tu dispositivo Android, por la red local, los datos de audio de la salida activa del sistema y los metadatos del reproductor actual.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Más sobre Tavelorium en %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Pista anterior</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Reproducir o pausar</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Pista siguiente</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Iniciar al iniciar sesión</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Dispositivo encontrado. Solo unos segundos más…</translation>
+        <translation>Dispositivo encontrado. Un momento…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Solo está activa cuando hay un dispositivo Android conectado.</translation>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>No cambiar a otro reproductor al cerrar el activo</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Reducir el número de puerto</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Aumentar el número de puerto</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Minirreproductor</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Salir de Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Ajustes del reproductor</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Volver a la ventana principal</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;L’application a été créée comme extension de Tavelorium pour mobile, mais elle fonctionne aussi seule, comme une télécommande musicale pratique pour votre ordinateur.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmet à votre appareil Android, via le réseau local, les données audio de la sortie active du système et les métadonnées du lecteur en cours.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>En savoir plus sur Tavelorium sur %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Piste précédente</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Piste suivante</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Lancer à l’ouverture de session</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Appareil trouvé. Encore quelques secondes…</translation>
+        <translation>Appareil trouvé. Un instant…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Active uniquement lorsqu’un appareil Android est connecté.</translation>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>Ne pas passer à un autre lecteur après fermeture de l’actif</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Diminuer le numéro de port</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Augmenter le numéro de port</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Mini-lecteur</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Quitter Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Réglages du lecteur</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Retour à la fenêtre principale</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;バージョン 1.0.0&lt;/p&gt;&lt;p&gt;このアプリはモバイル版 Tavelorium の拡張として作られましたが、単独でも動作し、コンピューター用の便利な音楽リモコンとして使えます。&lt;/p&gt;&lt;p&gt;Tavelorium Connect は、システムのアクティブな出力の音声データと現在のプレーヤーのメタデータを、ローカルネットワーク経由で Android デバイスに送信します。&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Tavelorium の詳細は %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>前のトラック</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>再生または一時停止</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>次のトラック</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>ログイン時に起動</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>ライト</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>デバイスが見つかりました。あと数秒お待ちください…</translation>
+        <translation>デバイスが見つかりました…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Android デバイスが接続されているときだけ動作します。</tran
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>アクティブなプレーヤーを閉じても他のプレーヤーに切り替えない</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>ポート番号を下げる</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>ポート番号を上げる</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>ミニプレーヤー</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Tavelorium Connect を終了</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>プレーヤーの設定</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>メインウィンドウに戻る</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;버전 1.0.0&lt;/p&gt;&lt;p&gt;이 앱은 모바일 Tavelorium의 확장으로 만들어졌지만, 컴퓨터용 편리한 음악 리모컨으로 단독으로도 사용할 수 있습니다.&lt;/p&gt;&lt;p&gt;Tavelorium Connect는 시스템의 활성 출력에서 나오는 오디오 데이터와 현재 플레이어의 메타데이터를 로컬 네트워크를 통해 Android 기기로 전송합니다.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Tavelorium에 대해 더 알아보기: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>이전 트랙</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>재생 또는 일시정지</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>다음 트랙</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>로그인 시 시작</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>어둡게</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>밝게</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>기기를 찾았습니다. 잠시만 기다려 주세요…</translation>
+        <translation>기기를 찾았습니다…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Android 기기가 연결된 경우에만 작동합니다.</translation>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>활성 플레이어를 닫은 뒤 다른 플레이어로 전환하지 않음</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>포트 번호 낮추기</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>포트 번호 높이기</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>미니 플레이어</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Tavelorium Connect 종료</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>플레이어 설정</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>기본 창으로 돌아가기</translation>
     </message>
 </context>
 <context>

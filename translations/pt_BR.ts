@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Versão 1.0.0&lt;/p&gt;&lt;p&gt;O aplicativo foi criado como uma extensão do Tavelorium para celular, mas também funciona sozinho — como um prático controle remoto de música para o seu computador.&lt;/p&gt;&lt;p&gt;O Tavelorium Connect transmite os dados de áudio da saída ativa do sistema e os metadados do player atual para o seu dispositivo Android pela rede local.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Mais sobre o Tavelorium em %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Faixa anterior</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Reproduzir ou pausar</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Próxima faixa</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Iniciar ao fazer login</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Escuro</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Dispositivo encontrado. Só mais alguns segundos…</translation>
+        <translation>Dispositivo encontrado. Um momento…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Ativa somente quando um dispositivo Android está conectado.</translation>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>Não mudar para outro player ao fechar o ativo</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Diminuir o número da porta</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Aumentar o número da porta</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Miniplayer</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Sair do Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Configurações do player</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Voltar à janela principal</translation>
     </message>
 </context>
 <context>

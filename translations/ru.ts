@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Версия 1.0.0&lt;/p&gt;&lt;p&gt;Приложение создано как дополнение к мобильному Tavelorium, но может работать и самостоятельно — как удобный пульт управления музыкой на вашем компьютере.&lt;/p&gt;&lt;p&gt;Tavelorium Connect передаёт на ваше Android-устройство по локальной сети аудиоданные с активного выхода системы и метаданные текущего плеера.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Подробнее о Tavelorium на %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Предыдущий трек</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Воспроизведение или пауза</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Следующий трек</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Запускать при входе в систему</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Устройство найдено. Ещё несколько секунд…</translation>
+        <translation>Устройство найдено. Секунду…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -235,6 +262,33 @@ Active only when an Android device is connected.</source>
     <message>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>Не переключаться на другой плеер после закрытия активного</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Уменьшить номер порта</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Увеличить номер порта</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Мини-плеер</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Выйти из Tavelorium Connect</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Настройки плеера</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Вернуться в главное окно</translation>
     </message>
 </context>
 <context>

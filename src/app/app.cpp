@@ -4,6 +4,7 @@
 #include "prefs/definitions.h"
 #include "app/exit_signals.h"
 #include "shell/icon_manager.h"
+#include "shell/locale_manager.h"
 #include "app/app_log.h"
 #include "link/link_log.h"
 #include "prefs/prefs.h"
@@ -64,6 +65,8 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     QObject::connect(&theme_manager(), &ThemeManager::changed, _context.get(),
                      [this](bool dark) { set_theme(dark); });
     theme_manager().trigger();
+    // Before the link starts: its first error may be shown at once.
+    locale_manager().load_lang();
 
     // A logout, Ctrl+C or `kill` ends the loop like the Exit entry. The link
     // and the capture stop at once: a session that is ending may not give the
@@ -191,6 +194,8 @@ void TaveloriumApp::open_mini_player() {
     install_audio_player();
     mini_player_window = new MiniPlayerWindow(
         audio_player, [this](bool window_close_only) { on_mini_player_closed(window_close_only); });
+    if (main_window)
+        mini_player_window->place_beside(main_window->frameGeometry());
     mini_player_window->show();
     audio_player->on_show();
 }

@@ -7,10 +7,33 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+
+namespace {
+
+// The menu is a hidden window of its own: a language switch reaches it as a
+// language change event, never through a visible window's retranslation.
+class LanguageFollowingMenu : public QMenu {
+public:
+    explicit LanguageFollowingMenu(std::function<void()> retranslate)
+        : _retranslate(std::move(retranslate)) {}
+
+protected:
+    void changeEvent(QEvent *event) override {
+        if (event->type() == QEvent::LanguageChange && _retranslate)
+            _retranslate();
+        QMenu::changeEvent(event);
+    }
+
+private:
+    std::function<void()> _retranslate;
+};
+
+} // namespace
 
 TrayManager::TrayManager(IGuiApplication &tavelorium)
     : TrayManager(tavelorium, prefs(), &QSystemTrayIcon::isSystemTrayAvailable) {}
@@ -25,10 +48,11 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
     QObject::connect(&_prefs, &Prefs::changed, tray.get(),
                      [this](const PrefsOption &option) { on_prefs_change(option); });
 
-    context_menu = std::make_unique<QMenu>();
-    action_show_app = context_menu->addAction(tr("Show Tavelorium"));
-    action_mini_player = context_menu->addAction(tr("Mini Player Mode"));
-    action_exit = context_menu->addAction(tr("Exit"));
+    context_menu = std::make_unique<LanguageFollowingMenu>([this] { retranslate(); });
+    action_show_app = context_menu->addAction(QString());
+    action_mini_player = context_menu->addAction(QString());
+    action_exit = context_menu->addAction(QString());
+    retranslate();
     QObject::connect(action_show_app, &QAction::triggered, tray.get(),
                      [this] { app.show_main_window(); });
     QObject::connect(action_mini_player, &QAction::triggered, tray.get(),
@@ -48,6 +72,12 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
 }
 
 TrayManager::~TrayManager() = default;
+
+void TrayManager::retranslate() {
+    action_show_app->setText(tr("Show Tavelorium"));
+    action_mini_player->setText(tr("Mini Player Mode"));
+    action_exit->setText(tr("Exit"));
+}
 
 void TrayManager::refresh() {
     const bool show_tray = _shown_for_this_run || _prefs.get_bool(PrefsKey::SHOW_TRAY);

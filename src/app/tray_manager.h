@@ -14,7 +14,7 @@ class IGuiApplication;
 
 // The tray icon with its menu, and the decision whether closing the last
 // window quits or leaves the application running in the tray. The menu texts
-// follow the language loaded when the tray is created.
+// follow the language, also when it is switched while the app runs.
 class TrayManager {
     Q_DECLARE_TR_FUNCTIONS(TrayManager)
 public:
@@ -40,6 +40,8 @@ public:
     // (and the last window hides into it as "hide_on_close" says) until exit,
     // whatever "show_tray" holds; the stored preference is not changed.
     void show_for_this_run();
+    // Sets the menu's texts in the current language.
+    void retranslate();
 
     IGuiApplication &app;
     // Declared before the icon, which refers to it, so it is destroyed after.

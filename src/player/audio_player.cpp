@@ -13,6 +13,7 @@
 #include "widgets/qt_overlay.h"
 #include "widgets/qt_spinner_dots.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -262,4 +263,10 @@ void AudioPlayer::on_clicked_cover(const QtImageMouseEvent &event) {
         ui.show_cover_toggle_anim(is_playing ? QStringLiteral("pause") : QStringLiteral("play"));
         _command(int(AudioCommand::PLAY_PAUSE));
     }
+}
+
+void AudioPlayer::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        ui.retranslate();
+    QFrame::changeEvent(event);
 }

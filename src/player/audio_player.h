@@ -73,6 +73,9 @@ Q_SIGNALS:
     // A cover decided by a record is now on screen (the default one included).
     void cover_shown();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void _command(int command);
     void _supersede_cover_work();

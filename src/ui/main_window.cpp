@@ -11,6 +11,7 @@
 #include "ui/main_settings_dialog.h"
 #include "ui/mini_player_window.h"
 #include "ui/web_links.h"
+#include "ui/window_keys.h"
 #include "widgets/qt_spinner_dots.h"
 
 #include <QAction>
@@ -83,6 +84,9 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
                 [this, sender_action](bool checked) { change_audio_mode(sender_action, checked); });
     }
 
+    // As the close button: hidden to the tray or closed, as the settings say.
+    add_window_keys(this, [this] { close(); }, true, [this] { app.quit(); });
+
     on_socket_status(app.socket_manager().get_status());
     connect(&prefs(), &Prefs::changed, this,
             [this](const PrefsOption &option) { on_prefs_change(option); });
@@ -100,6 +104,7 @@ void MainWindow::append_audio_player() {
         ui->player_container->addWidget(player);
     player->show();
     player->on_show();
+    ui->refresh_tab_order();
 }
 
 bool MainWindow::is_player_show() const {

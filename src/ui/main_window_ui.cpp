@@ -4,11 +4,13 @@
 #include "shell/icon_manager.h"
 #include "shell/theme_manager.h"
 #include "ui/audio_source_item.h"
+#include "ui/control_names.h"
 #include "widgets/effects.h"
 #include "widgets/qt_group.h"
 #include "widgets/qt_spinner_dots.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QFrame>
@@ -17,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -55,6 +58,41 @@ QLabel *heading_label(const QString &style, QWidget *parent) {
     return label;
 }
 
+// Steps the port only while the box can be edited, and looks so.
+class PortStepsFollowBox : public QObject {
+public:
+    PortStepsFollowBox(QWidget *box, QList<QWidget *> steps)
+        : QObject(box), _steps(std::move(steps)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            const bool enabled = static_cast<QWidget *>(watched)->isEnabled();
+            for (QWidget *step : std::as_const(_steps))
+                step->setEnabled(enabled);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QWidget *> _steps;
+};
+
+// The menu bar's separator before "Close App": a real separator, so a screen
+// reader does not read out a "|" item; the bar sets what follows it apart at
+// its right end.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
 QSpacerItem *expanding_spacer(int w, int h) {
     return new QSpacerItem(w, h, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
@@ -64,7 +102,15 @@ QSpacerItem *fixed_spacer(int h) {
 }
 
 const QString PADDING_0 = QStringLiteral("padding:0;");
-const QString MUTED = QStringLiteral("padding:0; color: #777;");
+const QString MUTED = QStringLiteral("padding:0;");
+
+// Captions and hints: a quieter grey from the look's style sheet.
+QLabel *muted_label(QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setProperty("class", QStringLiteral("muted"));
+    label->setStyleSheet(MUTED);
+    return label;
+}
 
 } // namespace
 
@@ -148,14 +194,14 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     port_layout->addWidget(input_port);
     port_layout->addWidget(btn_port_dec);
     port_layout->addWidget(btn_port_inc);
+    new PortStepsFollowBox(input_port, {btn_port_dec, btn_port_inc});
     port_row->addWidget(port_group);
     connector_layout->addWidget(socket_group_child);
 
     // Paired device.
     auto *device_frame = new QFrame(connector_body_group);
     auto *device_layout = create_base_layout(device_frame, true, 1, 2);
-    socket_device_heading = new QLabel(device_frame);
-    socket_device_heading->setStyleSheet(MUTED);
+    socket_device_heading = muted_label(device_frame);
     socket_device_value = heading_label(PADDING_0, device_frame);
     device_layout->addWidget(socket_device_heading);
     device_layout->addWidget(socket_device_value);
@@ -168,8 +214,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *status_texts = new QVBoxLayout;
     status_texts->setSpacing(2);
     status_texts->setContentsMargins(0, 0, 0, 0);
-    socket_status_heading = new QLabel(socket_status_group);
-    socket_status_heading->setStyleSheet(MUTED);
+    socket_status_heading = muted_label(socket_status_group);
     socket_status_value = heading_label(PADDING_0, socket_status_group);
     status_texts->addWidget(socket_status_heading);
     status_texts->addWidget(socket_status_value);
@@ -193,6 +238,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     connect_device_btn = new QPushButton(body);
     connect_device_btn->setFont(connect_button_font());
     connect_device_btn->setCursor(Qt::PointingHandCursor);
+    connect_device_btn->setAutoDefault(true);
     set_device_btn_style();
     left->addWidget(connect_device_btn);
 
@@ -208,8 +254,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *capture_row = create_base_layout(capture_row_frame, false, 1, 2);
     audio_capture_status = heading_label(PADDING_0, capture_row_frame);
     audio_capture_status->setWordWrap(true);
-    capture_description = new QLabel(capture_row_frame);
-    capture_description->setStyleSheet(MUTED);
+    capture_description = muted_label(capture_row_frame);
     capture_description->setWordWrap(true);
     capture_row->addWidget(audio_capture_status, 1);
     capture_row->addWidget(capture_description, 2);
@@ -263,14 +308,15 @@ void MainWindowUi::_build_right_column(QBoxLayout *columns) {
     sources_scroll->setFrameShape(QFrame::NoFrame);
     sources_scroll->setWidgetResizable(true);
     sources_scroll->setFixedHeight(SOURCE_PLACEHOLDER_HEIGHT);
+    // Its rows take the focus; the area itself would be a stop that shows nothing.
+    sources_scroll->setFocusPolicy(Qt::NoFocus);
     sources_frame = new QFrame;
     sources_frame->setProperty("class", QStringLiteral("group"));
     sources_frame_layout = new QVBoxLayout(sources_frame);
     sources_frame_layout->setSpacing(0);
     sources_frame_layout->setContentsMargins(0, 0, 0, 0);
     sources_frame_layout->setAlignment(Qt::AlignTop);
-    source_placeholder = new QLabel(sources_frame);
-    source_placeholder->setStyleSheet(QStringLiteral("color: #777;"));
+    source_placeholder = muted_label(sources_frame);
     source_placeholder->setMinimumHeight(SOURCE_PLACEHOLDER_HEIGHT);
     sources_frame_layout->addWidget(source_placeholder);
     sources_scroll->setWidget(sources_frame);
@@ -294,8 +340,10 @@ void MainWindowUi::_build_menus(QMainWindow *window) {
     menu_btn_about = menuLegal->addAction(QString());
     menu_btn_help = menuLegal->addAction(QString());
     menuBar->addMenu(menuLegal);
-    menu_separator = menuBar->addAction(QStringLiteral("|"));
-    menu_separator->setEnabled(false);
+    auto *bar_style = new MenuBarStyle;
+    bar_style->setParent(menuBar);
+    menuBar->setStyle(bar_style);
+    menu_separator = menuBar->addSeparator();
     menu_btn_quit = menuBar->addAction(QString());
     window->setMenuBar(menuBar);
 }
@@ -328,6 +376,35 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
     source_mode_active_choose->setText(
         tr("After closing the active - switch to the first one in the list"));
     source_mode_active_wait->setText(tr("Don't switch to another player after closing active"));
+
+    // Icon-only controls: what a screen reader says, and a tooltip.
+    input_port->setAccessibleName(tr("Connection port"));
+    name_icon_control(btn_port_dec, tr("Lower port number"));
+    name_icon_control(btn_port_inc, tr("Higher port number"));
+    name_icon_control(btn_open_player, tr("Mini Player Mode"));
+}
+
+QList<QWidget *> MainWindowUi::tab_chain() const {
+    QList<QWidget *> chain{input_port, btn_port_dec, btn_port_inc, connect_device_btn,
+                           btn_open_player};
+    if (QLayoutItem *item = player_container->count() > 0 ? player_container->itemAt(0) : nullptr;
+        item && item->widget()) {
+        for (QPushButton *button : item->widget()->findChildren<QPushButton *>())
+            chain << button;
+    }
+    chain << sources_menu_btn;
+    for (int i = 0; i < sources_frame_layout->count(); ++i) {
+        auto *row = qobject_cast<AudioSourceItem *>(sources_frame_layout->itemAt(i)->widget());
+        if (row)
+            chain << row->radio << row->btn_disallow;
+    }
+    return chain;
+}
+
+void MainWindowUi::refresh_tab_order() {
+    const QList<QWidget *> chain = tab_chain();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void MainWindowUi::set_device_btn_style(const std::optional<QString> &style) {
@@ -354,6 +431,8 @@ QPushButton *MainWindowUi::create_button(QWidget *parent, const QSize &icon_size
     button->setMinimumWidth(34);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(icon_size);
+    // Enter presses it, as Space does (outside dialogs only when asked).
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -400,6 +479,7 @@ void MainWindowUi::add_source_widget(AudioSourceItem *item) {
     item->show();
     refresh_sources_scroll_height();
     recalc_layout();
+    refresh_tab_order();
 }
 
 void MainWindowUi::remove_source_widget(const AudioSource &source) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -56,6 +57,13 @@ public:
     void refresh_sources_scroll_height();
     void recalc_layout();
     void modify_port(int delta);
+    // Tab runs as the window reads: the left column top to bottom, then the
+    // right one (the player's controls, the switching mode, each source row's
+    // radio button and then its Disallow button). Called again whenever the
+    // player or a row comes or goes, since a new widget joins the chain last.
+    void refresh_tab_order();
+    // The widgets Tab visits, in order (hidden ones included).
+    QList<QWidget *> tab_chain() const;
 
     QWidget *centralwidget = nullptr;
     QFrame *body_parent = nullptr;

@@ -4,12 +4,14 @@
 #include "app_support.h"
 #include "shell_support.h"
 #include "app/tray_manager.h"
+#include "shell/locale_manager.h"
 #include "ui/main_window.h"
 #include "ui/mini_player_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -169,6 +171,20 @@ private Q_SLOTS:
         QCOMPARE(tray.action_mini_player->text(), QStringLiteral("Mini Player Mode"));
         QCOMPARE(tray.action_exit->text(), QStringLiteral("Exit"));
         QVERIFY(!tray.tray->icon().isNull());
+    }
+
+    // A language switch while the app runs reaches the menu, which is no
+    // visible window.
+    void menu_follows_a_language_switch() {
+        TrayManager tray(*_tavelorium);
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        const auto english = qScopeGuard([] {
+            prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+            locale_manager().load_lang();
+        });
+        QTRY_COMPARE(tray.action_exit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(tray.action_show_app->text(), QStringLiteral("Tavelorium anzeigen"));
     }
 
     // Started at login: no window where the tray can bring one back, else the

@@ -11,6 +11,7 @@
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell_support.h"
+#include "player/audio_player.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_window.h"
 #include "widgets/qt_group.h"
@@ -19,8 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -234,6 +238,146 @@ private Q_SLOTS:
         ui().input_port->setValue(start);
         QTest::mouseClick(ui().btn_port_dec, Qt::LeftButton);
         QTEST(ui().input_port->value(), "after_dec");
+        // A locked box shows its step buttons locked too.
+        QCOMPARE(ui().btn_port_inc->isEnabled(), enabled);
+        QCOMPARE(ui().btn_port_dec->isEnabled(), enabled);
+    }
+
+    // Tab runs as the window reads: the port row, the connect button, the
+    // player column's title button, the player's controls, the switching
+    // mode, then each row's radio button before its Disallow button; nothing
+    // invisible in between, and round again.
+    void tab_follows_the_layout_data() {
+        QTest::addColumn<bool>("with_player");
+        QTest::newRow("with the player") << true;
+        QTest::newRow("without the player") << false;
+    }
+
+    void tab_follows_the_layout() {
+        QFETCH(bool, with_player);
+        _window->add_source(source(QStringLiteral("first"), true));
+        _window->add_source(source(QStringLiteral("second")));
+        QHash<QWidget *, QString> names{{ui().input_port, "port"},
+                                        {ui().btn_port_dec, "port -"},
+                                        {ui().btn_port_inc, "port +"},
+                                        {ui().connect_device_btn, "connect"},
+                                        {ui().btn_open_player, "mini player"},
+                                        {ui().sources_menu_btn, "switching mode"}};
+        for (const QString &row : {QStringLiteral("first"), QStringLiteral("second")}) {
+            AudioSourceItem *item = ui().find_source_item(row);
+            QVERIFY(item);
+            names.insert(item->radio, row + " radio");
+            names.insert(item->btn_disallow, row + " disallow");
+        }
+        QStringList expected{"port", "port -", "port +", "connect", "mini player"};
+        if (with_player) {
+            _app->player_ = new AudioPlayer(_app->controller());
+            _window->append_audio_player();
+            names.insert(_app->player_->ui.btn_prev, "previous");
+            names.insert(_app->player_->ui.btn_toggle, "play");
+            names.insert(_app->player_->ui.btn_next, "next");
+            expected << "previous" << "play" << "next";
+        }
+        // The radio buttons are one group: Tab stops at its checked button
+        // only, and the arrow keys move within the group.
+        expected << "switching mode" << "first radio" << "first disallow" << "second disallow"
+                 << "port";
+
+        _window->activateWindow();
+        QTRY_VERIFY(_window->isActiveWindow());
+        ui().input_port->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            seen << names.value(focus, focus ? QString::fromLatin1(focus->metaObject()->className())
+                                             : QStringLiteral("nothing"));
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    // Enter and Space press the focused button; the close keys do what the
+    // close button does, and Ctrl+Q quits.
+    void keys_on_buttons_and_the_window() {
+        _window->activateWindow();
+        QTRY_VERIFY(_window->isActiveWindow());
+        _app->calls.clear();
+        ui().btn_open_player->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().btn_open_player, Qt::Key_Return);
+        QTest::keyClick(ui().btn_open_player, Qt::Key_Enter);
+        QTest::keyClick(ui().btn_open_player, Qt::Key_Space);
+        QCOMPARE(_app->calls, (QStringList{"open_mini_player", "open_mini_player",
+                                           "open_mini_player"}));
+        QTest::keyClick(_window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(_app->calls.value(3, _app->calls.join(u',')), QStringLiteral("quit"));
+        QTest::keyClick(_window.get(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!_window->isVisible());
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        _window->activateWindow();
+        QTRY_VERIFY(_window->isActiveWindow());
+        QTest::keyClick(_window.get(), Qt::Key_Escape);
+        QVERIFY(!_window->isVisible());
+    }
+
+    // Every icon-only control has a name a screen reader can say, in the
+    // user's language; the rows' buttons follow a language switch too.
+    void names_and_rows_follow_the_language() {
+        _window->add_source(source(QStringLiteral("mpv")));
+        AudioSourceItem *row = ui().find_source_item(QStringLiteral("mpv"));
+        QVERIFY(row);
+        const QList<QWidget *> named{ui().input_port, ui().btn_port_dec, ui().btn_port_inc,
+                                     ui().btn_open_player};
+        for (QWidget *widget : named)
+            QVERIFY(!widget->accessibleName().isEmpty());
+        QCOMPARE(ui().btn_port_inc->toolTip(), ui().btn_port_inc->accessibleName());
+        for (QAction *action : ui().menuBar->actions())
+            QVERIFY2(action->isSeparator() || !action->text().trimmed().isEmpty() ||
+                         action->menu(),
+                     qPrintable(action->text()));
+        QVERIFY(ui().menu_separator->isSeparator());
+
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        const auto english = qScopeGuard([] {
+            prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+            locale_manager().load_lang();
+        });
+        QCOMPARE(ui().btn_port_inc->accessibleName(), QStringLiteral("Portnummer erhöhen"));
+        QTRY_COMPARE(row->btn_disallow->text(), QStringLiteral("Sperren"));
+    }
+
+    // The connect button holds its longest text, "Device found. Just a few
+    // more seconds…", at the window's usual size in every language.
+    void device_found_fits_data() {
+        QTest::addColumn<QString>("lang");
+        for (const QString &code : locale_manager().locale_codes)
+            QTest::newRow(qPrintable(code)) << code;
+    }
+
+    void device_found_fits() {
+        QFETCH(QString, lang);
+        QFontDatabase::addApplicationFont(
+            QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
+        const QString sheet = shell::app_style_sheet(true);
+        qApp->setStyleSheet(sheet);
+        prefs().set(PrefsKey::LANG, lang);
+        locale_manager().load_lang();
+        const auto plain = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+            locale_manager().load_lang();
+        });
+        _window->on_socket_status(SocketManager::DEVICE_PAIRED, QStringLiteral("10.0.0.2"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QPushButton *button = ui().connect_device_btn;
+        // The style sheet's padding, 24 pixels a side, around the text.
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * 24;
+        QVERIFY2(needed <= button->width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(button->text())
+                                .arg(needed)
+                                .arg(button->width())));
     }
 
     void port_box_writes_the_preference_not_the_link() {
