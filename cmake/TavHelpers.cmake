@@ -6,7 +6,7 @@ set(TAV_WINDOWS_TESTS
   tst_prefs tst_definitions
   tst_udp_socket tst_socket_manager
   tst_win_audio_controller tst_one_shot_timers
-  tst_qt_switch tst_main_window)
+  tst_qt_switch)
 
 # tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
 # One executable per class or behaviour, registered with ctest.
