@@ -47,6 +47,8 @@ if [ "$mode" = test ]; then
         clang libclang-rt-14-dev
         # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
         nftables
+        # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
+        g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
     )
 fi
 
@@ -109,6 +111,33 @@ run_tests() {
         -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF -DTAV_SANITIZE=address,undefined \
         -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
     (cd "$root/build-fuzz" && ctest --output-on-failure)
+
+    run_windows_stage
+}
+
+# The Windows build against the prepared Qt (docs/windows.md), its tests under
+# wine and a silent install and uninstall of its installer. The Qt archive is
+# made once, outside CI, by build-qt-mingw.sh; without it the stage is skipped.
+run_windows_stage() {
+    local archive="${TAV_WINDOWS_QT_ARCHIVE:-$root/../shared/windows/qt6.4.2-mingw-x86_64.tar.zst}"
+    if [ ! -f "$archive" ]; then
+        echo "== Windows stage SKIPPED: no prepared Qt archive at $archive"
+        echo "   (set TAV_WINDOWS_QT_ARCHIVE, or see docs/windows.md for build-qt-mingw.sh)"
+        return 0
+    fi
+    echo "== Windows cross build, its tests under wine, the installer (build-win/)"
+    local name qt started=$SECONDS
+    name="$(basename "$archive" .tar.zst)"
+    qt="$root/build-win-qt/$name"
+    if [ ! -d "$qt" ] || [ "$archive" -nt "$qt" ]; then
+        rm -rf "$root/build-win-qt" && mkdir -p "$root/build-win-qt"
+        tar -C "$root/build-win-qt" -I zstd -xf "$archive"
+    fi
+    configure_and_build build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON
+    "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300
+    "$root/tests/wine/installer-check" "$root/build-win"
+    echo "== Windows stage took $((SECONDS - started)) s"
 }
 
 install_missing

@@ -1,5 +1,6 @@
 #include "player/audio_player.h"
 
+#include "shell/icon_manager.h"
 #include "media/core/audio_command.h"
 #include "media/core/base_audio_controller.h"
 #include "player/cover_fetcher.h"
@@ -52,8 +53,8 @@ AudioPlayer::AudioPlayer(BaseAudioController &controller, QWidget *parent)
     setContentsMargins(0, 0, 0, 0);
 
     reset_cover();
-    icon_play = QIcon(QStringLiteral(":/icons/assets/icons/icon-play.svg"));
-    icon_pause = QIcon(QStringLiteral(":/icons/assets/icons/icon-pause.svg"));
+    icon_play = QIcon(IconManager::shared_icon_path(QStringLiteral("icon-play")));
+    icon_pause = QIcon(IconManager::shared_icon_path(QStringLiteral("icon-pause")));
 
     connect(ui.btn_toggle, &QPushButton::clicked, this,
             [this] { _command(int(AudioCommand::PLAY_PAUSE)); });

@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class TestPrefs : public QObject {
     Q_OBJECT
@@ -192,6 +194,9 @@ private Q_SLOTS:
     }
 
     void full_disk_leaves_previous_file_whole() {
+#ifdef Q_OS_WIN
+        QSKIP("a file size limit is POSIX (setrlimit, SIGXFSZ)");
+#else
         write_file("[TAVELORIUM]\nsocket_port = 5000\n");
         Prefs store(path());
         QSignalSpy spy(&store, &Prefs::changed);
@@ -211,6 +216,7 @@ private Q_SLOTS:
         // Applied for this run all the same.
         QCOMPARE(spy.count(), 1);
         QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nsocket_port = 5000\n"));
+#endif
     }
 
     void line_breaks_in_values_cannot_forge_keys() {
@@ -231,6 +237,9 @@ private Q_SLOTS:
         QTest::newRow("link to nowhere") << "dangling";
     }
     void odd_file_is_left_alone() {
+#ifdef Q_OS_WIN
+        QSKIP("symbolic links, pipes and lstat are POSIX here");
+#else
         QFETCH(QString, kind);
         const QByteArray name = QFile::encodeName(path());
         // A large file that is sparse, so it costs nothing to make; it holds
@@ -277,9 +286,13 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.read(large_text.size()), large_text);
         }
+#endif
     }
 
     void link_to_a_regular_file_is_read() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, not a link");
+#else
         // Dotfile managers keep prefs.ini elsewhere and link it in.
         const QString real = _dir.filePath(QStringLiteral("real.ini"));
         QFile file(real);
@@ -291,6 +304,7 @@ private Q_SLOTS:
         QVERIFY(!store.kept_aside());
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
         QFile::remove(real);
+#endif
     }
 
     void largest_file_is_read() {
