@@ -33,7 +33,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 packages=(
     # build
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libplayerctl-dev libglib2.0-dev fonts-manrope librsvg2-bin
 )
@@ -99,10 +99,16 @@ install_missing() {
     fi
 }
 
+# Rebuilds of the same sources (another clone, a later run) come from ccache:
+# paths are taken relative to the tree, so any clone's objects serve another.
 configure_and_build() { # dir, cmake args...
-    local dir="$1"
+    local dir="$1" launcher=()
     shift
-    cmake -S "$root" -B "$root/$dir" -G Ninja "$@"
+    if command -v ccache >/dev/null 2>&1; then
+        export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@"
     cmake --build "$root/$dir" -j "$jobs"
 }
 
