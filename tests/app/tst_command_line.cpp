@@ -45,6 +45,20 @@ bool run(const QString &program, const QStringList &arguments) {
            process.exitCode() == 0;
 }
 
+// A program that starts for real: offscreen, its configuration and runtime
+// folders in `home`, Qt's logging rules its own.
+QProcessEnvironment started_program_environment(const QTemporaryDir &home) {
+    QDir().mkpath(home.filePath("run"));
+    QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.remove("QT_LOGGING_RULES");
+    return env;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -176,14 +190,7 @@ private Q_SLOTS:
     // window waits minimised, and the link searches (here on loopback only).
     void program_starts_in_the_background() {
         QTemporaryDir home;
-        QDir().mkpath(home.filePath("run"));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        QProcessEnvironment env = started_program_environment(home);
         env.insert("QT_LOGGING_RULES", "tavelorium.*.info=true");
         QProcess program;
         program.setProcessEnvironment(env);
@@ -236,15 +243,7 @@ private Q_SLOTS:
         QVERIFY(run("ip", {"link", "set", "tavverbose1", "up"}));
 
         QTemporaryDir home;
-        QDir().mkpath(home.filePath("run"));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
-        env.remove("QT_LOGGING_RULES");
+        QProcessEnvironment env = started_program_environment(home);
         if (!logging_rules.isEmpty())
             env.insert("QT_LOGGING_RULES", logging_rules);
         const qint64 sent_before = udp_datagrams_sent();
