@@ -35,7 +35,7 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    libplayerctl-dev libglib2.0-dev fonts-manrope librsvg2-bin
+    libplayerctl-dev libglib2.0-dev libxcb1-dev fonts-manrope librsvg2-bin
 )
 if [ "$mode" = package ]; then
     # dpkg-shlibdeps finds the libraries' packages
@@ -57,7 +57,12 @@ if [ "$mode" = test ]; then
         x11-utils
         # draws the mini player's see-through ring in the screenshots under Xvfb
         xcompmgr
+        # the desktops users have: a plain window manager, a Wayland compositor
+        # with its screenshot tool, and the accessibility bus a screen reader reads
+        openbox sway grim qt6-wayland at-spi2-core python3-pyatspi
         clang libclang-rt-14-dev
+        # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
+        nftables
     )
 fi
 

@@ -19,6 +19,25 @@
         <source>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;The application was created as an extension to the mobile Tavelorium, but can also work independently — as a convenient music control remote for your computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect transmits audio data from the active system output and metadata of the current player to your Android device over the local network.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;span style=&quot;font-size:16pt; font-weight:600;&quot;&gt;Tavelorium Connect&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Version 1.0.0&lt;/p&gt;&lt;p&gt;Die Anwendung wurde als Erweiterung der mobilen App Tavelorium entwickelt, funktioniert aber auch eigenständig – als praktische Musikfernbedienung für Ihren Computer.&lt;/p&gt;&lt;p&gt;Tavelorium Connect überträgt Audiodaten der aktiven Systemausgabe und die Metadaten des aktuellen Players über das lokale Netzwerk an Ihr Android-Gerät.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>More about Tavelorium at %1</source>
+        <translation>Mehr über Tavelorium auf %1</translation>
+    </message>
+</context>
+<context>
+    <name>AudioPlayer</name>
+    <message>
+        <source>Previous track</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Wiedergabe oder Pause</translation>
+    </message>
+    <message>
+        <source>Next track</source>
+        <translation>Nächster Titel</translation>
+    </message>
 </context>
 <context>
     <name>AudioSourceItem</name>
@@ -92,6 +111,14 @@
         <source>Start at login</source>
         <translation>Beim Anmelden starten</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -125,7 +152,7 @@
     </message>
     <message>
         <source>Device found. Just a few more seconds…</source>
-        <translation>Gerät gefunden. Nur noch wenige Sekunden…</translation>
+        <translation>Gerät gefunden. Einen Moment…</translation>
     </message>
     <message>
         <source>Connect device</source>
@@ -138,6 +165,50 @@
     <message>
         <source>Disconnected</source>
         <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation>Läuft nicht</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Verbinden Sie danach das Telefon erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 fehlt oder kann nicht gestartet werden, daher wird kein Spektrum erfasst. Installieren Sie Tavelorium Connect neu.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 ist nicht installiert, daher wird kein Spektrum erfasst. Installieren Sie das Paket „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 hat keinen Soundserver (PulseAudio oder PipeWire) gefunden. Starten Sie den Soundserver oder melden Sie sich in einer Desktopsitzung mit Ton an.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 sendet keine Pegel mehr.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 wurde durch Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 wurde mit dem Status %2 beendet.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Meldung: „%1“</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>Die Spektrumerfassung konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Bisher hat kein Telefon geantwortet. Prüfen Sie, ob das Telefon im selben Netzwerk ist wie dieser Computer (kein Gastnetz, kein VPN dazwischen) und ob die Firewall den UDP-Port %1 hereinlässt. Wenn dieses Netzwerk keine Broadcasts weitergibt, geben Sie oben die Adresse des Telefons ein.</translation>
     </message>
 </context>
 <context>
@@ -236,6 +307,45 @@ Nur aktiv, wenn ein Android-Gerät verbunden ist.</translation>
         <source>Don&apos;t switch to another player after closing active</source>
         <translation>Nach dem Schließen des aktiven nicht zu einem anderen Player wechseln</translation>
     </message>
+    <message>
+        <source>Phone address</source>
+        <translation>Adresse des Telefons</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>Lower port number</source>
+        <translation>Portnummer verringern</translation>
+    </message>
+    <message>
+        <source>Higher port number</source>
+        <translation>Portnummer erhöhen</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Nur nötig, wenn das Telefon diesen Computer nicht von selbst findet: Die Suche spricht das Telefon dann auch direkt unter dieser Adresse an (zu finden in den WLAN-Details des Telefons, zum Beispiel 192.168.1.20).</translation>
+    </message>
+</context>
+<context>
+    <name>MiniPlayerWindow</name>
+    <message>
+        <source>Mini player</source>
+        <translation>Mini-Player</translation>
+    </message>
+    <message>
+        <source>Quit Tavelorium Connect</source>
+        <translation>Tavelorium Connect beenden</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Player-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Back to the main window</source>
+        <translation>Zurück zum Hauptfenster</translation>
+    </message>
 </context>
 <context>
     <name>PlayerSettingsDialog</name>
@@ -317,6 +427,14 @@ Für die Verbindung mit Android müssen Ihr Telefon und Ihr PC im selben lokalen
 
 Bitte schalten Sie das Internet ein und versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>Port %1 ist von einem anderen Programm belegt.
+
+Wählen Sie im Hauptfenster einen anderen Port (die App auf dem Telefon muss denselben Port verwenden) oder beenden Sie das andere Programm und verbinden Sie dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -331,6 +449,18 @@ Bitte schalten Sie das Internet ein und versuchen Sie es erneut.</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Suche nach dem Telefon…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Mit dem Telefon unter %1 verbunden</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
     </message>
 </context>
 </TS>

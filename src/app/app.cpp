@@ -4,6 +4,7 @@
 #include "prefs/definitions.h"
 #include "app/exit_signals.h"
 #include "shell/icon_manager.h"
+#include "shell/locale_manager.h"
 #include "app/app_log.h"
 #include "link/link_log.h"
 #include "prefs/prefs.h"
@@ -64,6 +65,8 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     QObject::connect(&theme_manager(), &ThemeManager::changed, _context.get(),
                      [this](bool dark) { set_theme(dark); });
     theme_manager().trigger();
+    // Before the link starts: its first error may be shown at once.
+    locale_manager().load_lang();
 
     // A logout, Ctrl+C or `kill` ends the loop like the Exit entry. The link
     // and the capture stop at once: a session that is ending may not give the
@@ -77,6 +80,11 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
     socket->port = prefs().get_int(PrefsKey::SOCKET_PORT);
+    apply_phone_address();
+    QObject::connect(&prefs(), &Prefs::changed, _context.get(), [this](const PrefsOption &option) {
+        if (option.key == PrefsKey::PHONE_ADDRESS)
+            apply_phone_address();
+    });
     QObject::connect(socket.get(), &SocketManager::status_signal, _context.get(),
                      [this](SocketManager::Status status, const QString &message) {
                          on_socket_status(status, message);
@@ -100,6 +108,16 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     }
     QObject::connect(audio_controller.get(), &AudioController::meta_changed, _context.get(),
                      [this](const OptionalAudioMeta &meta) { on_get_audio_meta(meta); });
+    // A bus that answered too late to fail the start fails it now, the same way.
+    QObject::connect(audio_controller.get(), &AudioController::unavailable, _context.get(),
+                     [this](const QString &reason) {
+                         std::fprintf(stderr,
+                                      "Cannot watch media players on the session bus: %s\n",
+                                      reason.toLocal8Bit().constData());
+                         std::fflush(stderr);
+                         on_app_exit();
+                         QCoreApplication::exit(1);
+                     });
     audio_controller->start();
 
     if (prefs().get_bool(PrefsKey::AUTO_SOCKET_CONNECT))
@@ -191,6 +209,8 @@ void TaveloriumApp::open_mini_player() {
     install_audio_player();
     mini_player_window = new MiniPlayerWindow(
         audio_player, [this](bool window_close_only) { on_mini_player_closed(window_close_only); });
+    if (main_window)
+        mini_player_window->place_beside(main_window->frameGeometry());
     mini_player_window->show();
     audio_player->on_show();
 }
@@ -245,6 +265,12 @@ void TaveloriumApp::set_theme(bool dark) {
     }
     icon_manager().set_dark_theme(dark);
     app->setStyleSheet(*sheet);
+}
+
+void TaveloriumApp::apply_phone_address() {
+    // A search under way calls the new address from its next round on.
+    const QString text = prefs().get(PrefsKey::PHONE_ADDRESS).value_or(QString());
+    socket->phone_address = SocketManager::phone_address_from_text(text).value_or(0);
 }
 
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
@@ -324,7 +350,8 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
         !main_window || !main_window->isVisible() || main_window->isMinimized();
     if (main_hidden && !mini_player_window)
         return;
-    audio_player->set_meta(meta);
+    // Every record went to the phone; the window needs only the newest.
+    audio_player->post_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {

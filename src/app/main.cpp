@@ -53,7 +53,6 @@ int main(int argc, char **argv) {
 
     QFontDatabase::addApplicationFont(
         QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
-    locale_manager().load_lang();
     QObject::connect(&guard, &SingleInstance::activateRequested, &guard,
                      [&tavelorium] { tavelorium.activate(); });
 

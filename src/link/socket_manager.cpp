@@ -74,6 +74,18 @@ SocketManager::Status SocketManager::get_status() const {
     return _status.load();
 }
 
+std::optional<quint32> SocketManager::phone_address_from_text(const QString &text) {
+    const std::optional<quint32> address = datagram::ipv4_from_text(text.trimmed());
+    if (!address)
+        return std::nullopt;
+    // No phone lives at "this network" (0.x), on loopback or at a multicast,
+    // reserved or broadcast address.
+    const quint32 first = *address >> 24;
+    if (first == 0 || first == 127 || first >= 224)
+        return std::nullopt;
+    return address;
+}
+
 bool SocketManager::_validate_port() const {
     const int p = port.load();
     return p >= 1 && p <= 65535;
@@ -175,8 +187,7 @@ bool SocketManager::_create_socket(bool broadcast, quint64 session) {
             current = false;
         } else if (!socket) {
             old = std::exchange(_socket, nullptr);
-            _set_status_locked(DISCONNECTED,
-                               QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text));
+            _set_status_locked(DISCONNECTED, _open_failure_text(error));
         } else {
             old = std::exchange(_socket, socket);
             _pass_delay_ms = int((broadcast ? _timing.search_delay : _timing.direct_delay).count());
@@ -193,6 +204,18 @@ bool SocketManager::_create_socket(bool broadcast, quint64 session) {
         return false;
     }
     return socket != nullptr;
+}
+
+QString SocketManager::_open_failure_text(const SocketError &error) const {
+    // The commonest failure, and the system's words for it say nothing of
+    // the way out.
+    if (error.address_in_use) {
+        return tr("Port %1 is taken by another program.\n\n"
+                  "Choose another port in the main window (the phone app must use the same "
+                  "port), or close the other program, then connect again.")
+            .arg(port.load());
+    }
+    return QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text);
 }
 
 void SocketManager::stop() {
@@ -277,10 +300,16 @@ void SocketManager::_send_hello(quint64 session) {
 int SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hello) {
     // 255.255.255.255 leaves by the default route alone; a phone on another
     // of the host's networks (a second card, a LAN beside a VPN) hears these.
-    // A network that has gone since it was listed must not end the search.
+    // A phone the user named is called straight as well: some networks pass
+    // no broadcasts between their Wi-Fi and wired hosts. A network that has
+    // gone since it was listed, or a named phone out of reach, must not end
+    // the search.
     const quint16 to_port = quint16(port.load());
+    QList<quint32> targets = _broadcasts.current();
+    if (const quint32 named = phone_address.load(); named != 0 && !targets.contains(named))
+        targets.append(named);
     int sent = 0;
-    for (const quint32 address : _broadcasts.current()) {
+    for (const quint32 address : std::as_const(targets)) {
         SocketError error;
         if (socket.send_to(address, to_port, hello, &error)) {
             ++sent;

@@ -7,11 +7,13 @@
 //
 //  * The GUI thread (the thread that owns this object) calls connect_socket,
 //    stop and the destructor; only it starts, stops and joins threads.
-//    `port` is written there too, before connect_socket.
+//    `port` is written there too, before connect_socket; `phone_address`
+//    at any time (the listener reads it for each hello).
 //
 //  * The listener thread runs the passes: hellos while searching (to
-//    255.255.255.255 and to the broadcast address of each of the host's
-//    networks, whose listing it also refreshes now and then), receiving,
+//    255.255.255.255, to the broadcast address of each of the host's
+//    networks, whose listing it also refreshes now and then, and to the
+//    phone's address when the user gave one), receiving,
 //    pairing (which re-creates the socket), and the command handler, which it
 //    calls directly and which decides the PONG. The handler may block for a
 //    while; the listener reads nothing meanwhile.
@@ -133,6 +135,13 @@ public:
 
     // Port for binding and as destination; written before connect_socket.
     std::atomic<int> port{DEFAULT_PORT};
+    // The phone's address as the user gave it (host byte order; 0: none).
+    // While searching, each hello also goes straight there. Written at any
+    // time; the next hello uses it.
+    std::atomic<quint32> phone_address{0};
+    // The address in `text` when it can be a phone's (dotted IPv4, not
+    // loopback, multicast or broadcast).
+    static std::optional<quint32> phone_address_from_text(const QString &text);
 
     // The paired phone's address in dotted form, or empty.
     QString client_ip() const;
@@ -175,6 +184,7 @@ private:
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
     bool _exec_auth_socket_command(int type, const QByteArray &payload);
     bool _validate_port() const;
+    QString _open_failure_text(const SocketError &error) const;
     // Under _state_mutex: stores the state; posts its emission from a
     // listener, or keeps it for _emit_owner_changes on the GUI thread.
     void _set_status_locked(Status status, const QString &message = {});

@@ -6,6 +6,7 @@
 #include "widgets/qt_overlay.h"
 #include "widgets/qt_spinner_dots.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,6 +114,7 @@ AudioPlayerUi::AudioPlayerUi(QWidget *parent_) : parent(parent_) {
 
     layout->addWidget(cover_overlay, 1);
     layout->addWidget(body_group);
+    retranslate();
 }
 
 QPushButton *AudioPlayerUi::create_button(const QString &icon_name) {
@@ -121,12 +123,26 @@ QPushButton *AudioPlayerUi::create_button(const QString &icon_name) {
     button->setMinimumSize(52, 52);
     button->setMaximumSize(52, 52);
     button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(true); // Enter presses it, as Space does
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/assets/icons/") + icon_name + QStringLiteral(".svg"),
                  QSize(), QIcon::Normal, QIcon::Off);
     button->setIcon(icon);
     button->setIconSize(QSize(32, 32));
     return button;
+}
+
+void AudioPlayerUi::retranslate() {
+    // Icon-only buttons: what a screen reader says, and a tooltip.
+    const std::pair<QPushButton *, QString> names[] = {
+        {btn_prev, QCoreApplication::translate("AudioPlayer", "Previous track")},
+        {btn_toggle, QCoreApplication::translate("AudioPlayer", "Play or pause")},
+        {btn_next, QCoreApplication::translate("AudioPlayer", "Next track")},
+    };
+    for (const auto &[button, name] : names) {
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+    }
 }
 
 void AudioPlayerUi::show_cover_toggle_anim(const QString &state) {

@@ -22,6 +22,8 @@ public:
 
     // A 52 x 52 flat button with a white icon from the built-in collection.
     QPushButton *create_button(const QString &icon_name);
+    // Names and tooltips of the icon-only buttons, in the current language.
+    void retranslate();
     // Flashes "play", "pause", "next" or "prev" over the middle of the cover.
     void show_cover_toggle_anim(const QString &state);
 

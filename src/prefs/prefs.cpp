@@ -54,6 +54,8 @@ QString prefs_key_name(PrefsKey key) {
         return QStringLiteral("toggle_on_cover_click");
     case PrefsKey::SWITCH_ON_COVER_CLICK:
         return QStringLiteral("switch_on_cover_click");
+    case PrefsKey::PHONE_ADDRESS:
+        return QStringLiteral("phone_address");
     }
     return {};
 }

@@ -30,6 +30,9 @@ enum class PrefsKey {
     MOVE_META_TO_COVER,
     TOGGLE_ON_COVER_CLICK,
     SWITCH_ON_COVER_CLICK,
+    // The phone's address as the user typed it, for networks whose
+    // broadcasts do not reach the phone.
+    PHONE_ADDRESS,
 };
 
 // The key's name in prefs.ini.

@@ -3,6 +3,7 @@
 #include "prefs/definitions.h"
 #include "shell/theme_manager.h"
 #include "ui/web_links.h"
+#include "ui/window_keys.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -30,6 +31,7 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), site_url(web_links:
     setFixedSize(650, 360);
     setModal(true);
     setSizeGripEnabled(false);
+    add_window_keys(this, [this] { close(); }, false);
 
     logo = new QLabel(this);
     logo->setFixedSize(100, 100);
@@ -51,15 +53,14 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), site_url(web_links:
     notice = new QLabel(text_parent);
     notice->setTextFormat(Qt::RichText);
     notice->setWordWrap(true);
-    notice->setText(QStringLiteral("More about Tavelorium at <a href=\"") + site_url +
-                    QStringLiteral("\" style=\"color: #f45568; text-decoration: underline;\">") +
-                    QStringLiteral(TAV_ORG_DOMAIN) + QStringLiteral("</a>"));
     notice->setOpenExternalLinks(true);
 
     buttons_group = new QHBoxLayout;
     buttons_group->setContentsMargins(0, 10, 0, 0);
     close_btn = outline_button(tr("Close"), text_parent);
-    close_btn->setFixedWidth(100);
+    // At least 100 pixels, wider where the language's word needs it.
+    close_btn->setMinimumWidth(100);
+    close_btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(close_btn, &QPushButton::clicked, this, &QDialog::close);
     site_btn = outline_button(tr("Visit website"), text_parent);
     connect(site_btn, &QPushButton::clicked, this, [this] { open_site(); });
@@ -93,6 +94,13 @@ void AboutDialog::retranslateUi() {
            "metadata of the current player to your Android device over the local network.</p>");
     about.replace(QStringLiteral("{site_url}"), site_url);
     text->setText(about);
+    notice->setText(tr("More about Tavelorium at %1")
+                        .arg(QStringLiteral("<a href=\"") + site_url +
+                             QStringLiteral("\" style=\"color: #f45568; text-decoration: "
+                                            "underline;\">") +
+                             QStringLiteral(TAV_ORG_DOMAIN) + QStringLiteral("</a>")));
+    close_btn->setText(tr("Close"));
+    site_btn->setText(tr("Visit website"));
 }
 
 void AboutDialog::open_site() {

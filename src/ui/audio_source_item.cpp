@@ -3,6 +3,7 @@
 #include "media/core/base_audio_controller.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,16 +14,17 @@ AudioSourceItem::AudioSourceItem(const AudioSource &source_, BaseAudioController
     setProperty("type", QStringLiteral("source_item"));
     setFixedHeight(SOURCE_ITEM_HEIGHT);
 
-    btn_disallow = create_button(this);
-    btn_disallow->setProperty("class", QStringLiteral("btn-flat"));
-    connect(btn_disallow, &QPushButton::clicked, this, [this] { toggle_disallow(); });
-
+    // The radio first: the Tab order runs as the row reads, left to right.
     radio = new QRadioButton(source.display_name, this);
     radio->setMaximumWidth(240);
     // The record of creation, as the click is about the player of this row.
     const AudioSource created = source;
     connect(radio, &QRadioButton::toggled, this,
             [this, created](bool checked) { switch_source(created, checked); });
+
+    btn_disallow = create_button(this);
+    btn_disallow->setProperty("class", QStringLiteral("btn-flat"));
+    connect(btn_disallow, &QPushButton::clicked, this, [this] { toggle_disallow(); });
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(6);
@@ -40,6 +42,7 @@ QPushButton *AudioSourceItem::create_button(QWidget *parent) {
     button->setStyleSheet(
         QStringLiteral("padding-left: 10px; padding-right: 10px; font-weight: 500;"));
     button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(true); // Enter presses it, as Space does
     return button;
 }
 
@@ -80,6 +83,13 @@ void AudioSourceItem::refresh_ui() {
         }
     }
     radio->setEnabled(!source.disallowed);
+}
+
+void AudioSourceItem::changeEvent(QEvent *event) {
+    // The main window retranslates itself; its rows follow the language here.
+    if (event->type() == QEvent::LanguageChange)
+        refresh_ui();
+    QWidget::changeEvent(event);
 }
 
 void AudioSourceItem::set_source(const AudioSource &record) {

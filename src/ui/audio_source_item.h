@@ -29,4 +29,7 @@ public:
     BaseAudioController &audio_controller;
     QRadioButton *radio = nullptr;
     QPushButton *btn_disallow = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };

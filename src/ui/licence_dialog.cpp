@@ -1,5 +1,7 @@
 #include "ui/licence_dialog.h"
 
+#include "ui/window_keys.h"
+
 #include "prefs/definitions.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@ LicenceDialog::LicenceDialog(const QString &html, QWidget *parent) : QDialog(par
     resize(445, 521);
     setMinimumSize(200, 200);
     setSizeGripEnabled(false);
+    add_window_keys(this, [this] { close(); }, false);
 
     layout = new QHBoxLayout(this);
     layout->setSpacing(0);

@@ -61,8 +61,8 @@ void MainSettingsDialog::on_lang_index_change(int index) {
 
 QtSelectOption *MainSettingsDialog::add_theme_option() {
     auto *option = new QtSelectOption;
-    option->combobox->addItems(
-        {QStringLiteral("System"), QStringLiteral("Dark"), QStringLiteral("Light")});
+    // Named in retranslateUi.
+    option->combobox->addItems({QString(), QString(), QString()});
     const QString stored = prefs().get_raw(PrefsKey::THEME).value_or(QString());
     option->combobox->setCurrentIndex(stored == QStringLiteral("dark")    ? 1
                                       : stored == QStringLiteral("light") ? 2
@@ -105,11 +105,16 @@ void MainSettingsDialog::retranslateUi() {
     heading_system->setText(tr("System"));
     option_lang->title->setText(tr("Language"));
     option_theme->title->setText(tr("Theme"));
-    QString tray = tr("Show icon in system tray");
-    if (!_tray_available)
-        tray += QStringLiteral("<br><span style=\"color: #999;\">") +
-                tr("This desktop shows no tray icons") + QStringLiteral("</span>");
-    option_show_tray->title->setText(tray);
+    const QStringList themes{tr("System"), tr("Dark"), tr("Light")};
+    for (int i = 0; i < themes.size(); ++i)
+        option_theme->combobox->setItemText(i, themes.at(i));
+    const QString tray = tr("Show icon in system tray");
+    if (_tray_available)
+        option_show_tray->title->setText(tray);
+    else
+        option_show_tray->set_title(tray + QStringLiteral("<br><i>") +
+                                    tr("This desktop shows no tray icons") +
+                                    QStringLiteral("</i>"));
     option_hide_on_close->title->setText(tr("Minimize window to tray when clicking \"Close\""));
     option_autostart->title->setText(tr("Start at login"));
     option_socket_auto_connect->title->setText(tr("Automatically search for Android device"));

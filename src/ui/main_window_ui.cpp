@@ -4,19 +4,24 @@
 #include "shell/icon_manager.h"
 #include "shell/theme_manager.h"
 #include "ui/audio_source_item.h"
+#include "ui/control_names.h"
 #include "widgets/effects.h"
 #include "widgets/qt_group.h"
 #include "widgets/qt_spinner_dots.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -55,6 +60,41 @@ QLabel *heading_label(const QString &style, QWidget *parent) {
     return label;
 }
 
+// Steps the port only while the box can be edited, and looks so.
+class PortStepsFollowBox : public QObject {
+public:
+    PortStepsFollowBox(QWidget *box, QList<QWidget *> steps)
+        : QObject(box), _steps(std::move(steps)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            const bool enabled = static_cast<QWidget *>(watched)->isEnabled();
+            for (QWidget *step : std::as_const(_steps))
+                step->setEnabled(enabled);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QWidget *> _steps;
+};
+
+// The menu bar's separator before "Close App": a real separator, so a screen
+// reader does not read out a "|" item; the bar sets what follows it apart at
+// its right end.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override {
+        if (hint == SH_DrawMenuBarSeparator)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
 QSpacerItem *expanding_spacer(int w, int h) {
     return new QSpacerItem(w, h, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
@@ -64,7 +104,15 @@ QSpacerItem *fixed_spacer(int h) {
 }
 
 const QString PADDING_0 = QStringLiteral("padding:0;");
-const QString MUTED = QStringLiteral("padding:0; color: #777;");
+const QString MUTED = QStringLiteral("padding:0;");
+
+// Captions and hints: a quieter grey from the look's style sheet.
+QLabel *muted_label(QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setProperty("class", QStringLiteral("muted"));
+    label->setStyleSheet(MUTED);
+    return label;
+}
 
 } // namespace
 
@@ -117,14 +165,20 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *connector_layout = create_base_layout(connector_body_group, true);
     connector_group->layout->addWidget(connector_body_group);
 
-    // Port: label above, box and step buttons beside it.
+    // Port, and the phone's address below it: labels on the left, the
+    // fields in one column on the right.
     socket_group_child = new QFrame(connector_body_group);
-    auto *port_row = create_base_layout(socket_group_child, false, 0, 6);
+    auto *fields = new QGridLayout(socket_group_child);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(6);
+    // Room to spare goes to the labels; the fields keep a compact column.
+    fields->setColumnStretch(0, 1);
     auto *port_label_frame = new QFrame(socket_group_child);
     auto *port_label_layout = create_base_layout(port_label_frame, true, 0, 2);
     port_label = heading_label(PADDING_0, port_label_frame);
     port_label_layout->addWidget(port_label);
-    port_row->addWidget(port_label_frame);
+    fields->addWidget(port_label_frame, 0, 0);
 
     port_group = plain_frame(socket_group_child);
     auto *port_layout = create_base_layout(port_group, false, 0, 4);
@@ -148,14 +202,23 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     port_layout->addWidget(input_port);
     port_layout->addWidget(btn_port_dec);
     port_layout->addWidget(btn_port_inc);
-    port_row->addWidget(port_group);
+    new PortStepsFollowBox(input_port, {btn_port_dec, btn_port_inc});
+    fields->addWidget(port_group, 0, 1);
+
+    phone_address_label = heading_label(PADDING_0, socket_group_child);
+    fields->addWidget(phone_address_label, 1, 0);
+    input_phone_address = new QLineEdit(socket_group_child);
+    input_phone_address->setProperty("class", QStringLiteral("input"));
+    input_phone_address->setMinimumHeight(34);
+    // The longest dotted address.
+    input_phone_address->setMaxLength(15);
+    fields->addWidget(input_phone_address, 1, 1);
     connector_layout->addWidget(socket_group_child);
 
     // Paired device.
     auto *device_frame = new QFrame(connector_body_group);
     auto *device_layout = create_base_layout(device_frame, true, 1, 2);
-    socket_device_heading = new QLabel(device_frame);
-    socket_device_heading->setStyleSheet(MUTED);
+    socket_device_heading = muted_label(device_frame);
     socket_device_value = heading_label(PADDING_0, device_frame);
     device_layout->addWidget(socket_device_heading);
     device_layout->addWidget(socket_device_value);
@@ -168,8 +231,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *status_texts = new QVBoxLayout;
     status_texts->setSpacing(2);
     status_texts->setContentsMargins(0, 0, 0, 0);
-    socket_status_heading = new QLabel(socket_status_group);
-    socket_status_heading->setStyleSheet(MUTED);
+    socket_status_heading = muted_label(socket_status_group);
     socket_status_value = heading_label(PADDING_0, socket_status_group);
     status_texts->addWidget(socket_status_heading);
     status_texts->addWidget(socket_status_value);
@@ -178,6 +240,14 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     socket_status_spinner->hide();
     status_row->addWidget(socket_status_spinner);
     connector_layout->addWidget(socket_status_group);
+
+    socket_search_hint = new QLabel(connector_body_group);
+    socket_search_hint->setWordWrap(true);
+    socket_search_hint->setStyleSheet(
+        QStringLiteral("padding:10px 12px; margin-top:8px; background:rgba(158, 55, 243, 0.12); "
+                       "border-radius:12px;"));
+    socket_search_hint->hide();
+    connector_layout->addWidget(socket_search_hint);
 
     left->addWidget(connector_group);
     left->addItem(fixed_spacer(10));
@@ -193,13 +263,14 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     connect_device_btn = new QPushButton(body);
     connect_device_btn->setFont(connect_button_font());
     connect_device_btn->setCursor(Qt::PointingHandCursor);
+    connect_device_btn->setAutoDefault(true);
     set_device_btn_style();
     left->addWidget(connect_device_btn);
 
     left->addItem(fixed_spacer(32));
 
     capture_group = new QtGroup(body);
-    capture_group->setFixedHeight(120);
+    capture_group->setFixedHeight(CAPTURE_GROUP_HEIGHT);
     capture_group->setStyleSheet(QStringLiteral("padding-top:0; padding-bottom:0;"));
     auto *capture_body = new QFrame(capture_group);
     capture_body->setProperty("class", QStringLiteral("group"));
@@ -208,12 +279,18 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *capture_row = create_base_layout(capture_row_frame, false, 1, 2);
     audio_capture_status = heading_label(PADDING_0, capture_row_frame);
     audio_capture_status->setWordWrap(true);
-    capture_description = new QLabel(capture_row_frame);
-    capture_description->setStyleSheet(MUTED);
+    capture_description = muted_label(capture_row_frame);
     capture_description->setWordWrap(true);
     capture_row->addWidget(audio_capture_status, 1);
     capture_row->addWidget(capture_description, 2);
     capture_body_layout->addWidget(capture_row_frame);
+    capture_problem = new QLabel(capture_body);
+    capture_problem->setWordWrap(true);
+    capture_problem->setStyleSheet(
+        QStringLiteral("padding:10px 12px; margin-top:8px; background:rgba(222, 85, 65, 0.1); "
+                       "border-radius:12px; color:rgba(222, 85, 65, 1);"));
+    capture_problem->hide();
+    capture_body_layout->addWidget(capture_problem);
     capture_group->layout->addWidget(capture_body);
     left->addWidget(capture_group);
 
@@ -263,14 +340,15 @@ void MainWindowUi::_build_right_column(QBoxLayout *columns) {
     sources_scroll->setFrameShape(QFrame::NoFrame);
     sources_scroll->setWidgetResizable(true);
     sources_scroll->setFixedHeight(SOURCE_PLACEHOLDER_HEIGHT);
+    // Its rows take the focus; the area itself would be a stop that shows nothing.
+    sources_scroll->setFocusPolicy(Qt::NoFocus);
     sources_frame = new QFrame;
     sources_frame->setProperty("class", QStringLiteral("group"));
     sources_frame_layout = new QVBoxLayout(sources_frame);
     sources_frame_layout->setSpacing(0);
     sources_frame_layout->setContentsMargins(0, 0, 0, 0);
     sources_frame_layout->setAlignment(Qt::AlignTop);
-    source_placeholder = new QLabel(sources_frame);
-    source_placeholder->setStyleSheet(QStringLiteral("color: #777;"));
+    source_placeholder = muted_label(sources_frame);
     source_placeholder->setMinimumHeight(SOURCE_PLACEHOLDER_HEIGHT);
     sources_frame_layout->addWidget(source_placeholder);
     sources_scroll->setWidget(sources_frame);
@@ -294,8 +372,10 @@ void MainWindowUi::_build_menus(QMainWindow *window) {
     menu_btn_about = menuLegal->addAction(QString());
     menu_btn_help = menuLegal->addAction(QString());
     menuBar->addMenu(menuLegal);
-    menu_separator = menuBar->addAction(QStringLiteral("|"));
-    menu_separator->setEnabled(false);
+    auto *bar_style = new MenuBarStyle;
+    bar_style->setParent(menuBar);
+    menuBar->setStyle(bar_style);
+    menu_separator = menuBar->addSeparator();
     menu_btn_quit = menuBar->addAction(QString());
     window->setMenuBar(menuBar);
 }
@@ -311,6 +391,12 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
     socket_status_heading->setText(tr("Connection status"));
     socket_status_value->setText(tr("Disconnected"));
     port_label->setText(tr("Connection port"));
+    phone_address_label->setText(tr("Phone address"));
+    input_phone_address->setPlaceholderText(tr("optional"));
+    input_phone_address->setToolTip(
+        tr("Only needed when the phone does not find this computer by itself: the search then "
+           "also calls the phone at this address (shown in the phone's Wi-Fi details, for "
+           "example 192.168.1.20)."));
     connect_device_btn->setText(tr("Connect Device"));
     capture_group->title->setText(tr("Capturing Audio"));
     audio_capture_status->setText(tr("Disabled"));
@@ -328,6 +414,36 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
     source_mode_active_choose->setText(
         tr("After closing the active - switch to the first one in the list"));
     source_mode_active_wait->setText(tr("Don't switch to another player after closing active"));
+
+    // Icon-only controls: what a screen reader says, and a tooltip.
+    input_port->setAccessibleName(tr("Connection port"));
+    input_phone_address->setAccessibleName(tr("Phone address"));
+    name_icon_control(btn_port_dec, tr("Lower port number"));
+    name_icon_control(btn_port_inc, tr("Higher port number"));
+    name_icon_control(btn_open_player, tr("Mini Player Mode"));
+}
+
+QList<QWidget *> MainWindowUi::tab_chain() const {
+    QList<QWidget *> chain{input_port,          btn_port_dec,       btn_port_inc,
+                           input_phone_address, connect_device_btn, btn_open_player};
+    if (QLayoutItem *item = player_container->count() > 0 ? player_container->itemAt(0) : nullptr;
+        item && item->widget()) {
+        for (QPushButton *button : item->widget()->findChildren<QPushButton *>())
+            chain << button;
+    }
+    chain << sources_menu_btn;
+    for (int i = 0; i < sources_frame_layout->count(); ++i) {
+        auto *row = qobject_cast<AudioSourceItem *>(sources_frame_layout->itemAt(i)->widget());
+        if (row)
+            chain << row->radio << row->btn_disallow;
+    }
+    return chain;
+}
+
+void MainWindowUi::refresh_tab_order() {
+    const QList<QWidget *> chain = tab_chain();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void MainWindowUi::set_device_btn_style(const std::optional<QString> &style) {
@@ -354,6 +470,8 @@ QPushButton *MainWindowUi::create_button(QWidget *parent, const QSize &icon_size
     button->setMinimumWidth(34);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(icon_size);
+    // Enter presses it, as Space does (outside dialogs only when asked).
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -400,6 +518,7 @@ void MainWindowUi::add_source_widget(AudioSourceItem *item) {
     item->show();
     refresh_sources_scroll_height();
     recalc_layout();
+    refresh_tab_order();
 }
 
 void MainWindowUi::remove_source_widget(const AudioSource &source) {
@@ -446,6 +565,26 @@ void MainWindowUi::recalc_layout() {
         connector_body_group->layout()->invalidate();
     if (body && body->layout())
         body->layout()->invalidate();
+}
+
+void MainWindowUi::show_capture_problem(const QString &text) {
+    capture_problem->setText(text);
+    capture_problem->setVisible(!text.isEmpty());
+    if (text.isEmpty()) {
+        capture_group->setFixedHeight(CAPTURE_GROUP_HEIGHT);
+    } else {
+        capture_group->setMinimumHeight(CAPTURE_GROUP_HEIGHT);
+        capture_group->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void MainWindowUi::mark_phone_address_invalid(bool invalid) {
+    if (input_phone_address->property("invalid").toBool() == invalid)
+        return;
+    input_phone_address->setProperty("invalid", invalid);
+    input_phone_address->style()->unpolish(input_phone_address);
+    input_phone_address->style()->polish(input_phone_address);
+    input_phone_address->update();
 }
 
 void MainWindowUi::modify_port(int delta) {

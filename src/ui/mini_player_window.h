@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
+#include <QList>
 #include <QRect>
 
 #include <algorithm>
@@ -16,12 +17,16 @@ class QFrame;
 class QPushButton;
 class QtOverlay;
 
-// The mini player: a small frameless, translucent window that stays on top
-// and holds nothing but the player. It is dragged from anywhere that is not
-// a button, resized from a thin band in the shadow ring around the player,
-// and shows a toolbar (quit, player settings, back to the main window) while
-// the pointer is over it. Its geometry is stored at every close and restored
-// when it is next created.
+// The mini player: a small frameless window that stays on top and holds
+// nothing but the player. Where the desktop composites, it is see-through
+// around the player, whose shadow falls on the desktop; elsewhere it is an
+// opaque card without that ring. It is dragged from anywhere that is not a
+// button, resized from a thin band at the card's edge, and shows a toolbar
+// (quit, player settings, back to the main window) while the pointer is over
+// it or the keyboard is used in it. Moves and resizes are handed to the
+// window manager where it offers them (the only way on Wayland); the window
+// moves itself only where it does not. Its geometry is stored at every close
+// and restored when it is next created.
 class MiniPlayerWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +34,9 @@ public:
     static constexpr int BORDER_WIDTH = 8;
     static constexpr int SHADOW_OFFSET = 20;
     static constexpr int MIN_SIZE = 52;
+    // The player's smallest card that still shows its cover, title and all
+    // three buttons of the toolbar and of the controls.
+    static constexpr QSize MIN_CARD{184, 236};
     static constexpr QSize DEFAULT_SIZE{400, 540};
 
     enum Direction { TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, TOP, BOTTOM, LEFT, RIGHT };
@@ -47,11 +55,29 @@ public:
     void open_settings();
     void restore_geometry();
 
-    // The band under a point in window coordinates, if any.
-    static std::optional<Direction> resize_direction(QPoint pos, QSize window);
+    // Opens it beside `anchor` (the main window's frame) when no position is
+    // stored: left of it where that fits on `anchor`'s screen, else right.
+    void place_beside(const QRect &anchor);
+
+    // The band under a point in window coordinates, if any; `ring` is the
+    // see-through margin around the card (none on an opaque window).
+    static std::optional<Direction> resize_direction(QPoint pos, QSize window,
+                                                     int ring = SHADOW_OFFSET);
     // Where a drag may put the window's top-left corner: at least half the
-    // window stays within a screen of size `screen`.
-    static QPoint clamp_to_screen(QPoint top_left, QSize window, QSize screen);
+    // window stays within the desktop spanned by `screens` (their bounding
+    // box, so a window can straddle two monitors).
+    static QPoint clamp_to_desktop(QPoint top_left, QSize window, const QList<QRect> &screens);
+    // Where a stored geometry opens: unchanged while its centre lies on one of
+    // `screens`, else moved wholly onto the screen nearest to that centre
+    // (a monitor that has gone). No screens: unchanged.
+    static QRect fit_to_screens(const QRect &stored, const QList<QRect> &screens);
+    // The window's minimum size around a card of MIN_CARD.
+    static QSize minimum_for(bool see_through);
+
+    bool see_through() const { return _see_through; }
+    // Shadow ring and see-through background, or an opaque card; follows the
+    // compositor as it comes and goes.
+    void set_see_through(bool on);
     // Four comma-separated integers: left, top, width, height.
     static std::optional<QRect> parse_geometry(const QString &text);
 
@@ -71,13 +97,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *create_button(const QString &icon_name, QSize icon_size = QSize(24, 24));
     QFrame *create_toolbar();
     void _update_cursor(QPoint pos);
+    int _ring() const { return _see_through ? SHADOW_OFFSET : 0; }
+    void _show_toolbar();
+    void _retranslate();
 
+    bool _see_through = true;
+    // The window manager declined the move: this drag moves by hand.
+    bool _drag_by_hand = false;
     bool _window_close_only = false;
     std::optional<QPoint> _drag_pos;
     std::optional<QPoint> _drag_pos_global;

@@ -3,13 +3,17 @@
 #include "player/audio_player.h"
 #include "widgets/qt_switch_option.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
 PlayerSettingsDialog::PlayerSettingsDialog(AudioPlayer *player_) : player(player_) {
     setFixedWidth(440);
-    setWindowFlags(Qt::Popup);
+    // A frameless dialog that closes when another window takes the focus,
+    // as a popup would: a popup needs a parent window on Wayland and is no
+    // window at all to a screen reader.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
 
     heading_cover = add_heading();
     show_cover_control = add_bool_option(PrefsKey::SHOW_COVER);
@@ -44,6 +48,14 @@ void PlayerSettingsDialog::retranslateUi() {
     show_prev_next_control->set_title(tr("Show Previous/Next <i>controls</i>"));
     show_toggle_control->set_title(tr("Show Play/Pause <i>control</i>"));
     SettingsBaseWindow::retranslateUi();
+}
+
+void PlayerSettingsDialog::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && _was_active && !isActiveWindow())
+        close();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        _was_active = true;
+    SettingsBaseWindow::changeEvent(event);
 }
 
 void PlayerSettingsDialog::refresh_gui() {

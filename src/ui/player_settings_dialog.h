@@ -9,7 +9,8 @@ class AudioPlayer;
 class QLabel;
 
 // How the player looks and reacts: cover, song metadata and controls. Opened
-// as a popup beside the mini player (a click elsewhere closes it); every
+// beside the mini player as a frameless dialog that closes once another
+// window takes the focus (a click elsewhere) or on Escape; every
 // change is stored and shown on the player at once. A language switch while
 // it is open retranslates it.
 class PlayerSettingsDialog : public SettingsBaseWindow {
@@ -43,4 +44,10 @@ public Q_SLOTS:
 
 protected:
     void refresh_gui() override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Closing on deactivation waits for a first activation: a window manager
+    // may take a moment to give the focus, or (bare X server) never give it.
+    bool _was_active = false;
 };

@@ -2,24 +2,29 @@
 
 #include "widgets/qt_divider.h"
 #include "widgets/qt_switch.h"
+#include "ui/window_keys.h"
+#include "widgets/qt_select_option.h"
 #include "widgets/qt_switch_option.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 SettingsBaseWindow::SettingsBaseWindow(QWidget *parent)
     : QDialog(parent), layout(new QVBoxLayout(this)) {
     setWindowTitle(tr("Settings"));
+    add_window_keys(this, [this] { close(); }, false);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 }
 
 QLabel *SettingsBaseWindow::add_heading(const QString &text) {
     auto *heading = new QLabel(text);
-    heading->setStyleSheet(
-        QStringLiteral("color: #c175ff; font-weight: 600; margin: 25px 10px 10px 10px;"));
+    heading->setProperty("class", QStringLiteral("accent-heading"));
+    heading->setStyleSheet(QStringLiteral("font-weight: 600; margin: 25px 10px 10px 10px;"));
     heading->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading);
     return heading;
@@ -50,7 +55,8 @@ void SettingsBaseWindow::add_footer() {
     footer->setSpacing(10);
 
     footer_info_label = new QLabel;
-    footer_info_label->setStyleSheet(QStringLiteral("color: #999; font-weight: 600;"));
+    footer_info_label->setProperty("class", QStringLiteral("muted"));
+    footer_info_label->setStyleSheet(QStringLiteral("font-weight: 600;"));
     footer_info_label->setWordWrap(true);
     footer->addWidget(footer_info_label, 1);
 
@@ -70,4 +76,16 @@ void SettingsBaseWindow::retranslateUi() {
         return;
     footer_close_btn->setText(tr("Close"));
     footer_info_label->setText(tr("All changes are saved automatically"));
+    name_option_controls();
+}
+
+void SettingsBaseWindow::name_option_controls() {
+    // A switch or a list has no text of its own: a screen reader names it by
+    // its row's title.
+    for (QtSwitchOption *row : findChildren<QtSwitchOption *>())
+        row->switch_->setAccessibleName(
+            QTextDocumentFragment::fromHtml(row->title->text()).toPlainText().simplified());
+    for (QtSelectOption *row : findChildren<QtSelectOption *>())
+        row->combobox->setAccessibleName(
+            QTextDocumentFragment::fromHtml(row->title->text()).toPlainText().simplified());
 }

@@ -41,4 +41,6 @@ protected:
     void on_bool_changed(PrefsKey key, bool on);
     // Enables and disables rows that depend on others; nothing here.
     virtual void refresh_gui();
+    // Gives each row's switch or list its title as accessible name.
+    void name_option_controls();
 };

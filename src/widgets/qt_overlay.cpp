@@ -43,6 +43,16 @@ void QtOverlay::add_overlay(QWidget *widget, Qt::Alignment alignment, QPoint off
     widget->show();
 }
 
+void QtOverlay::set_overlay_margins(QWidget *widget, QMargins margins) {
+    for (OverlayItem &item : _overlays) {
+        if (item.widget != widget)
+            continue;
+        item.margins = margins;
+        _place(item);
+        return;
+    }
+}
+
 void QtOverlay::remove_overlay(QWidget *widget) {
     for (qsizetype i = 0; i < _overlays.size(); ++i) {
         if (_overlays.at(i).widget != widget)

@@ -36,6 +36,9 @@ public:
                      QPoint offset = QPoint(), bool stretch_x = false, bool stretch_y = false,
                      QMargins margins = QMargins());
 
+    // Changes an overlay's insets and places it again; others are ignored.
+    void set_overlay_margins(QWidget *widget, QMargins margins);
+
     // Hides, detaches and later deletes an overlay; other widgets are ignored.
     void remove_overlay(QWidget *widget);
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 QtSelectOption::QtSelectOption(const QString &title_text)
-    : title(make_option_title_label()), combobox(new QComboBox) {
+    : title(new QtOptionTitle), combobox(new QComboBox) {
     setProperty("class", QStringLiteral("select-option"));
 
     auto *layout = new QHBoxLayout(this);
@@ -21,5 +21,5 @@ QtSelectOption::QtSelectOption(const QString &title_text)
 }
 
 void QtSelectOption::set_title(const QString &text) {
-    title->setText(option_title_html(text));
+    title->set_title(text);
 }

@@ -3,8 +3,10 @@
 #include <QFrame>
 #include <QString>
 
+#include "widgets/qt_option_title.h"
+
 class QComboBox;
-class QLabel;
+
 
 // Settings row: a title with a combo box at its right end. The dialog fills and
 // connects the combo box.
@@ -17,6 +19,6 @@ public:
     // Shows text in the row's title style; text may contain <i> parts to grey out.
     void set_title(const QString &text);
 
-    QLabel *title;
+    QtOptionTitle *title;
     QComboBox *combobox;
 };

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 QtSwitchOption::QtSwitchOption(const QString &title_text, bool checked)
-    : title(make_option_title_label()), switch_(new QtSwitch(checked)) {
+    : title(new QtOptionTitle), switch_(new QtSwitch(checked)) {
     setProperty("class", QStringLiteral("switch-option"));
 
     auto *layout = new QHBoxLayout(this);
@@ -22,7 +22,7 @@ QtSwitchOption::QtSwitchOption(const QString &title_text, bool checked)
 }
 
 void QtSwitchOption::set_title(const QString &text) {
-    title->setText(option_title_html(text));
+    title->set_title(text);
 }
 
 bool QtSwitchOption::is_checked() const {

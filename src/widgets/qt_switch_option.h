@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/qt_option_title.h"
+
 #include <QFrame>
 #include <QString>
 
-class QLabel;
 class QtSwitch;
 
 // Settings row: a title with a toggle switch at its right end. A left press anywhere
@@ -19,7 +20,7 @@ public:
     void set_title(const QString &text);
     bool is_checked() const;
 
-    QLabel *title;
+    QtOptionTitle *title;
     QtSwitch *switch_; // "switch" is a C++ keyword
 
 protected:

@@ -4,12 +4,14 @@
 #include "app_support.h"
 #include "shell_support.h"
 #include "app/tray_manager.h"
+#include "shell/locale_manager.h"
 #include "ui/main_window.h"
 #include "ui/mini_player_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@
 
 #include <memory>
 #include <optional>
+
+Q_DECLARE_METATYPE(SocketManager::Status)
 
 namespace {
 
@@ -169,6 +173,63 @@ private Q_SLOTS:
         QCOMPARE(tray.action_mini_player->text(), QStringLiteral("Mini Player Mode"));
         QCOMPARE(tray.action_exit->text(), QStringLiteral("Exit"));
         QVERIFY(!tray.tray->icon().isNull());
+    }
+
+    // The tooltip names the link's state as it changes, with the first
+    // paragraph of a failure's reason.
+    void tooltip_follows_the_link_data() {
+        QTest::addColumn<SocketManager::Status>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("searching") << SocketManager::BROADCAST_CONNECTED << QString()
+                                   << "Tavelorium Connect\nSearching for the phone…";
+        QTest::newRow("pairing") << SocketManager::DEVICE_PAIRED << "10.0.0.7"
+                                 << "Tavelorium Connect\nConnected to the phone at 10.0.0.7";
+        QTest::newRow("stopped") << SocketManager::DISCONNECTED << QString()
+                                 << "Tavelorium Connect\nNot connected";
+        QTest::newRow("failed")
+            << SocketManager::DISCONNECTED
+            << "Port 5000 is taken by another program.\n\nChoose another port."
+            << "Tavelorium Connect\nNot connected\nPort 5000 is taken by another program.";
+    }
+    void tooltip_follows_the_link() {
+        QFETCH(SocketManager::Status, status);
+        QFETCH(QString, message);
+        TrayManager tray(*_tavelorium);
+        QCOMPARE(tray.tray->toolTip(), QStringLiteral("Tavelorium Connect\nNot connected"));
+        Q_EMIT _tavelorium->socket->status_signal(status, message);
+        QTEST(tray.tray->toolTip(), "tooltip");
+    }
+
+    // The real link, in a namespace with loopback alone: the search starts
+    // and fails, and the tooltip follows both.
+    void tooltip_follows_the_real_link() {
+        TrayManager tray(*_tavelorium);
+        QStringList seen;
+        QObject::connect(_tavelorium->socket.get(), &SocketManager::status_signal, tray.tray.get(),
+                         [&] { seen << tray.tray->toolTip(); });
+        _tavelorium->socket->connect_socket();
+        QTRY_VERIFY(!_tavelorium->socket->is_connected());
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen[0], QStringLiteral("Tavelorium Connect\nSearching for the phone…"));
+        QCOMPARE(seen[1], QStringLiteral("Tavelorium Connect\nNot connected\n"
+                                         "It looks like your internet is down."));
+        _tavelorium->socket->stop();
+    }
+
+    // A language switch while the app runs reaches the menu, which is no
+    // visible window.
+    void menu_follows_a_language_switch() {
+        TrayManager tray(*_tavelorium);
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        const auto english = qScopeGuard([] {
+            prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+            locale_manager().load_lang();
+        });
+        QTRY_COMPARE(tray.action_exit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(tray.action_show_app->text(), QStringLiteral("Tavelorium anzeigen"));
+        QCOMPARE(tray.tray->toolTip(), QStringLiteral("Tavelorium Connect\nNicht verbunden"));
     }
 
     // Started at login: no window where the tray can bring one back, else the

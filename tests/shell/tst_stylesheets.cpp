@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "widgets/qt_option_title.h"
+
 namespace {
 
 QString read_asset(const QString &relative) {
@@ -17,6 +19,30 @@ QString read_asset(const QString &relative) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// The value of `property` that the last rule naming `selector` sets.
+QString rule_value(const QString &sheet, const QString &selector, const QString &property) {
+    QString text = sheet;
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                   QRegularExpression::DotMatchesEverythingOption));
+    QString value;
+    for (const QString &rule : text.split(QLatin1Char('}'))) {
+        const qsizetype open = rule.indexOf(QLatin1Char('{'));
+        if (open < 0)
+            continue;
+        QStringList selectors;
+        for (const QString &one : rule.left(open).split(QLatin1Char(',')))
+            selectors << one.simplified();
+        if (!selectors.contains(selector))
+            continue;
+        for (const QString &declaration : rule.mid(open + 1).split(QLatin1Char(';'))) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon > 0 && declaration.left(colon).trimmed() == property)
+                value = declaration.mid(colon + 1).trimmed();
+        }
+    }
+    return value;
 }
 
 } // namespace
@@ -54,6 +80,47 @@ private Q_SLOTS:
 
     // Qt ignores a state on an ancestor ("X:disabled QLabel" styles every
     // QLabel in any X), so such rules would style far more than they say.
+    // Quieter text still reads at 4.5:1 on the window and on the cards, the
+    // focus ring stands out at 3:1, in each look.
+    void contrast_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("foreground");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<double>("at_least");
+        const QString window = QStringLiteral("QDialog");
+        const QString card = QStringLiteral("QFrame[class~=\"group\"]");
+        for (const char *file : {"styles/dark-theme.qss", "styles/light-theme.qss"}) {
+            const QString look = QString::fromLatin1(file).section(u'/', 1);
+            for (const QString &background : {window, card}) {
+                for (const QString &text : {QStringLiteral("QLabel[class~=\"muted\"]"),
+                                            QStringLiteral("QLabel[class~=\"accent-heading\"]")})
+                    QTest::newRow(qPrintable(look + u' ' + text + u" on " + background))
+                        << QString::fromLatin1(file) << text + u"|color"
+                        << background + u"|background-color" << 4.5;
+                QTest::newRow(qPrintable(look + u" focus ring on " + background))
+                    << QString::fromLatin1(file) << QStringLiteral("QPushButton:focus|border-color")
+                    << background + u"|background-color" << 3.0;
+            }
+        }
+    }
+
+    void contrast() {
+        QFETCH(QString, file);
+        QFETCH(QString, foreground);
+        QFETCH(QString, background);
+        QFETCH(double, at_least);
+        const QString sheet = read_asset(file);
+        const QColor fg(rule_value(sheet, foreground.section(u'|', 0, 0),
+                                   foreground.section(u'|', 1)));
+        const QColor bg(rule_value(sheet, background.section(u'|', 0, 0),
+                                   background.section(u'|', 1)));
+        QVERIFY2(fg.isValid() && bg.isValid(), qPrintable(fg.name() + u' ' + bg.name()));
+        const double ratio = contrast_ratio(fg, bg);
+        QVERIFY2(ratio >= at_least, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                   .arg(fg.name(), bg.name())
+                                                   .arg(ratio, 0, 'f', 2)));
+    }
+
     void no_state_on_ancestors_data() {
         QTest::addColumn<QString>("file");
         for (const char *file :

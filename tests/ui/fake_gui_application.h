@@ -12,6 +12,8 @@
 
 #include "../media/core/fake_media_player.h"
 
+#include <QPointer>
+
 #include <QStringList>
 
 #include <memory>
@@ -24,7 +26,7 @@ public:
     SocketManager &socket_manager() override { return socket; }
     BaseAudioCapture &capture() override { return capture_; }
     BaseAudioController &controller() override { return controller_; }
-    AudioPlayer *player() const override { return nullptr; }
+    AudioPlayer *player() const override { return player_; }
     MiniPlayerWindow *mini_player() const override { return nullptr; }
 
     void show_main_window() override { calls << QStringLiteral("show_main_window"); }
@@ -40,4 +42,6 @@ public:
     AudioCapture capture_;
     FakeAudioController controller_;
     QStringList calls;
+    // A player a test made; the window it is put into owns it.
+    QPointer<AudioPlayer> player_;
 };

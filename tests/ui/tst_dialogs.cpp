@@ -8,6 +8,7 @@
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell/theme_manager.h"
+#include "shell_support.h"
 #include "ui/about_dialog.h"
 #include "ui/licence_dialog.h"
 #include "ui/main_settings_dialog.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,8 +201,26 @@ private Q_SLOTS:
         QCOMPARE(dialog.footer_close_btn->text(),
                  QCoreApplication::translate("SettingsBaseWindow", "Close"));
         QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.option_theme->combobox->itemText(1), QStringLiteral("Dunkel"));
+        QCOMPARE(dialog.option_theme->combobox->itemText(2), QStringLiteral("Hell"));
+
+        // About in German: its link line is German, its buttons hold their words.
+        // With the application's look, whose padding and weight widen them.
+        qApp->setStyleSheet(shell::app_style_sheet(true));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        AboutDialog about;
+        about.setModal(false); // shown beside the open dialog, not answered
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY2(about.notice->text().startsWith(QStringLiteral("Mehr über Tavelorium")),
+                 qPrintable(about.notice->text()));
+        QCOMPARE(about.close_btn->text(), QStringLiteral("Schließen"));
+        for (QPushButton *button : {about.close_btn, about.site_btn})
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+
         dialog.option_lang->combobox->setCurrentIndex(1); // English
         QCOMPARE(dialog.heading_system->text(), QStringLiteral("System"));
+        QCOMPARE(dialog.option_theme->combobox->itemText(1), QStringLiteral("Dark"));
     }
 
     void about_dialog_data() {

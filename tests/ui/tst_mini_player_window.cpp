@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsEffect>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 
@@ -63,7 +65,7 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("expected"); // null: no stored geometry
         QTest::newRow("plain") << "10,20,300,400" << QRect(10, 20, 300, 400);
         QTest::newRow("blanks") << "10, 20, 300, 400" << QRect(10, 20, 300, 400);
-        QTest::newRow("signs") << "-1500,+20,300,400" << QRect(-1500, 20, 300, 400);
+        QTest::newRow("signs") << "-100,+20,300,400" << QRect(-100, 20, 300, 400);
         QTest::newRow("three") << "10,20,300" << QRect();
         QTest::newRow("five") << "10,20,300,400,5" << QRect();
         QTest::newRow("word") << "10,20,wide,400" << QRect();
@@ -84,6 +86,70 @@ private Q_SLOTS:
         } else {
             QCOMPARE(window->geometry(), expected);
         }
+    }
+
+    // A monitor that was there when the geometry was stored may be gone: the
+    // window opens on the screen nearest to where it was, whole.
+    void opens_on_a_screen_that_is_there() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("2200,20,300,400"));
+        auto window = make_window();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(screen.contains(window->geometry()));
+        QCOMPARE(window->geometry().size(), QSize(300, 400));
+        QCOMPARE(window->geometry().right(), screen.right());
+        QCOMPARE(window->y(), 20);
+    }
+
+    // Too small to show the controls is raised to the least that shows them.
+    void never_smaller_than_its_controls() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("10,20,98,152"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        QCOMPARE(window->size(), MiniPlayerWindow::minimum_for(true));
+        for (QPushButton *button : {window->player->ui.btn_prev, window->player->ui.btn_toggle,
+                                    window->player->ui.btn_next}) {
+            const QRect on_window(button->mapTo(window.get(), QPoint()), button->size());
+            QVERIFY2(QRect(QPoint(), window->size()).contains(on_window),
+                     qPrintable(button->accessibleName()));
+        }
+        window->resize(60, 60);
+        QCOMPARE(window->size(), MiniPlayerWindow::minimum_for(true));
+    }
+
+    void placement_table_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("opened");
+        const QRect left(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1280, 1024);
+        const QRect above(0, -900, 1600, 900);
+        QTest::newRow("on the only screen")
+            << QRect(100, 100, 400, 540) << QList<QRect>{left} << QRect(100, 100, 400, 540);
+        QTest::newRow("on the second monitor")
+            << QRect(2500, 300, 400, 540) << QList<QRect>{left, right}
+            << QRect(2500, 300, 400, 540);
+        QTest::newRow("second monitor gone")
+            << QRect(2500, 300, 400, 540) << QList<QRect>{left} << QRect(1520, 300, 400, 540);
+        QTest::newRow("monitor above gone")
+            << QRect(200, -700, 400, 540) << QList<QRect>{left, right}
+            << QRect(200, 0, 400, 540);
+        QTest::newRow("monitor above there")
+            << QRect(200, -700, 400, 540) << QList<QRect>{left, above}
+            << QRect(200, -700, 400, 540);
+        QTest::newRow("straddling, centre on one")
+            << QRect(1800, 100, 400, 540) << QList<QRect>{left, right}
+            << QRect(1800, 100, 400, 540);
+        QTest::newRow("larger than the screen left")
+            << QRect(3000, 0, 2000, 1200) << QList<QRect>{left} << QRect(0, 0, 1920, 1080);
+        QTest::newRow("no screens") << QRect(-5000, 0, 400, 540) << QList<QRect>{}
+                                    << QRect(-5000, 0, 400, 540);
+    }
+
+    void placement_table() {
+        QFETCH(QRect, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, opened);
+        QCOMPARE(MiniPlayerWindow::fit_to_screens(stored, screens), opened);
     }
 
     void directions_data() {
@@ -132,20 +198,33 @@ private Q_SLOTS:
         QTRY_COMPARE(window->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // A 400 x 540 window keeps at least half of itself on the desktop, which
+    // may span several monitors, not all beginning at 0,0.
     void drag_clamp_data() {
+        QTest::addColumn<QList<QRect>>("screens");
         QTest::addColumn<QPoint>("wanted");
         QTest::addColumn<QPoint>("clamped");
-        QTest::newRow("inside") << QPoint(100, 30) << QPoint(100, 30);
-        QTest::newRow("far left and up") << QPoint(-900, -900) << QPoint(-200, -270);
-        QTest::newRow("far right and down") << QPoint(2000, 2000) << QPoint(600, 330);
-        QTest::newRow("at the bounds") << QPoint(-200, 330) << QPoint(-200, 330);
+        const QList<QRect> one{QRect(0, 0, 800, 600)};
+        const QList<QRect> two{QRect(0, 0, 800, 600), QRect(800, 0, 1024, 768)};
+        const QList<QRect> left_of_primary{QRect(-1280, 0, 1280, 1024), QRect(0, 0, 800, 600)};
+        QTest::newRow("inside") << one << QPoint(100, 30) << QPoint(100, 30);
+        QTest::newRow("far left and up") << one << QPoint(-900, -900) << QPoint(-200, -270);
+        QTest::newRow("far right and down") << one << QPoint(2000, 2000) << QPoint(600, 330);
+        QTest::newRow("at the bounds") << one << QPoint(-200, 330) << QPoint(-200, 330);
+        QTest::newRow("straddling two monitors") << two << QPoint(700, 100) << QPoint(700, 100);
+        QTest::newRow("onto the second monitor") << two << QPoint(1200, 100) << QPoint(1200, 100);
+        QTest::newRow("beyond the second") << two << QPoint(5000, 5000) << QPoint(1624, 498);
+        QTest::newRow("onto a monitor left of 0,0")
+            << left_of_primary << QPoint(-1000, 300) << QPoint(-1000, 300);
+        QTest::newRow("beyond the left monitor")
+            << left_of_primary << QPoint(-3000, 300) << QPoint(-1480, 300);
     }
 
     void drag_clamp() {
+        QFETCH(QList<QRect>, screens);
         QFETCH(QPoint, wanted);
         QFETCH(QPoint, clamped);
-        QCOMPARE(MiniPlayerWindow::clamp_to_screen(wanted, QSize(400, 540), QSize(800, 600)),
-                 clamped);
+        QCOMPARE(MiniPlayerWindow::clamp_to_desktop(wanted, QSize(400, 540), screens), clamped);
     }
 
     void drag_from_the_cover_moves_without_toggling() {
@@ -245,19 +324,77 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
     }
 
-    // A popup: a click anywhere else, here on the mini player itself, closes
-    // and releases it.
-    void settings_close_on_a_click_outside() {
+    // Like a popup: once another window takes the focus (a click on it, as
+    // the window manager gives it), the settings close and are released.
+    void settings_close_when_another_window_takes_the_focus() {
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("600,50,400,540"));
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
         QPointer<PlayerSettingsDialog> dialog = open_settings(*window);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
-        QCOMPARE(QApplication::activePopupWidget(), dialog.data());
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(200, 200));
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog && dialog->isActiveWindow());
+        window->activateWindow();
         QTRY_VERIFY(!dialog);
         QVERIFY(window->isVisible());
+    }
+
+    // Without a compositor the ring would paint black: the card is opaque and
+    // fills the window, without the player's shadow, and the bands move to
+    // the window's edge. It follows the compositor both ways.
+    void opaque_card_without_a_compositor() {
+        register_resources();
+        qApp->setStyleSheet(shell::app_style_sheet(true));
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->set_see_through(false);
+        QTRY_COMPARE(QRect(window->player->mapTo(window.get(), QPoint()), window->player->size()),
+                     QRect(0, 0, 400, 540));
+        QVERIFY(!window->player->graphicsEffect()->isEnabled());
+        QCOMPARE(window->minimumSize(), MiniPlayerWindow::minimum_for(false));
+        const QImage image = window->grab().toImage();
+        for (const QPoint corner : {QPoint(1, 1), QPoint(398, 1), QPoint(1, 538), QPoint(398, 538)})
+            QCOMPARE(image.pixelColor(corner).alpha(), 255);
+        QCOMPARE(MiniPlayerWindow::resize_direction(QPoint(4, 4), window->size(), 0),
+                 std::optional<Direction>(Direction::TOP_LEFT));
+
+        window->set_see_through(true);
+        QTRY_COMPARE(window->player->mapTo(window.get(), QPoint()), QPoint(28, 28));
+        QVERIFY(window->player->graphicsEffect()->isEnabled());
+        qApp->setStyleSheet(QString());
+    }
+
+    // The keyboard reaches everything: Space plays and pauses, the first key
+    // brings up the toolbar so Tab finds its buttons, which Enter presses.
+    void keyboard_use() {
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        window->activateWindow();
+        window->setFocus();
+        QTRY_VERIFY(window->hasFocus());
+        window->toolbar->hide(); // as before the pointer ever came over it
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QCOMPARE(_media->commands, QList<AudioCommand>{AudioCommand::PLAY_PAUSE});
+        QVERIFY(window->toolbar->isVisible());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->btn_quit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->btn_settings);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->btn_expand);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->player->ui.btn_prev);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(_media->commands.size(), 2);
+
+        // Escape hides it as the window manager's close would.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(_closes, QList<bool>{false});
+        QVERIFY(!window->isVisible());
     }
 };
 

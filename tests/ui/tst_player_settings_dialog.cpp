@@ -38,7 +38,9 @@ private Q_SLOTS:
 
     void rows_enable_and_apply_at_once() {
         PlayerSettingsDialog dialog(_player.get());
-        QVERIFY(dialog.windowFlags().testFlag(Qt::Popup));
+        // A window of its own (a popup is none to a screen reader).
+        QCOMPARE(dialog.windowType(), Qt::Dialog);
+        QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(dialog.width(), 440);
         QVERIFY(dialog.fill_cover_control->isEnabled());
         QVERIFY(dialog.move_meta_to_cover_control->isEnabled());

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void a_disabled_row_ignores_clicks();
     void builds_the_row();
     void title_greys_its_italic_parts();
+    void muted_words_stay_readable_data();
+    void muted_words_stay_readable();
     void long_titles_wrap_beside_the_control();
     void select_row();
 };
@@ -120,10 +123,10 @@ void TestQtOptionRows::builds_the_row() {
     QCOMPARE(empty.switch_->circle_position(), 26.0);
 
     QtSwitchOption titled(QStringLiteral("Start <i>minimised</i>"));
-    QCOMPARE(
-        titled.title->text(),
-        QStringLiteral("<style>p {font-weight: 500;} i {color: #999; font-style: normal;}</style>"
-                       "<p>Start <i>minimised</i></p>"));
+    static const QRegularExpression html(
+        QStringLiteral("^<style>p \\{font-weight: 500;\\} i \\{color: #[0-9a-f]{6}; "
+                       "font-style: normal;\\}</style><p>Start <i>minimised</i></p>$"));
+    QVERIFY2(html.match(titled.title->text()).hasMatch(), qPrintable(titled.title->text()));
     QCOMPARE(titled.title->textFormat(), Qt::RichText);
 }
 
@@ -140,8 +143,34 @@ void TestQtOptionRows::title_greys_its_italic_parts() {
     const int unstyled_part = darkest(*row.title);
 
     QVERIFY2(plain < 60, qPrintable(QString::number(plain)));
-    QVERIFY2(qAbs(styled - 0x99) <= 6, qPrintable(QString::number(styled)));
+    // Grey, yet readable on the label's background.
+    QVERIFY2(styled > 80, qPrintable(QString::number(styled)));
+    QVERIFY2(contrast_ratio(QColor(styled, styled, styled),
+                            row.title->palette().color(QPalette::Window)) >= 4.5,
+             qPrintable(QString::number(styled)));
     QVERIFY2(unstyled_part < 60, qPrintable(QString::number(unstyled_part)));
+}
+
+// The looks' text on their window and card colours: the grey of the filler
+// words stays at 4.5:1 or more, and is still quieter than the text.
+void TestQtOptionRows::muted_words_stay_readable_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("dark window") << QColor("#ececf1") << QColor("#131317");
+    QTest::newRow("dark card") << QColor("#ececf1") << QColor("#1b1b21");
+    QTest::newRow("light window") << QColor("#1d1d22") << QColor("#f3f3f7");
+    QTest::newRow("light card") << QColor("#1d1d22") << QColor("#ffffff");
+}
+
+void TestQtOptionRows::muted_words_stay_readable() {
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    const QColor muted = muted_text_color(text, background);
+    QVERIFY2(contrast_ratio(muted, background) >= 4.5, qPrintable(muted.name()));
+    QVERIFY(contrast_ratio(muted, background) <= contrast_ratio(text, background));
+    if (contrast_ratio(text, background) > 8)
+        QVERIFY2(contrast_ratio(muted, background) < contrast_ratio(text, background) - 2,
+                 qPrintable(muted.name()));
 }
 
 void TestQtOptionRows::long_titles_wrap_beside_the_control() {
