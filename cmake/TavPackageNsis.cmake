@@ -61,4 +61,3 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DeleteRegValue HKCU \\\"${_run_key}\\\" \\\"${_name}\\\"
   RMDir \\\"$INSTDIR\\\\cava\\\"
 ")
-include(CPack)
