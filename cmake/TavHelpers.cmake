@@ -1,8 +1,29 @@
+# The test programs that build and pass under wine (tests/wine/wine-suite).
+# In Windows builds the others stay registered but are neither built nor run
+# (ctest lists them as "Not Run (Disabled)") until they learn the Windows
+# forms of what they check.
+set(TAV_WINDOWS_TESTS
+  tst_prefs tst_definitions
+  tst_udp_socket tst_socket_manager
+  tst_win_audio_controller tst_one_shot_timers
+  tst_qt_switch)
+
 # tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
 # One executable per class or behaviour, registered with ctest.
 function(tav_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;WRAPPER;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(WIN32)
+    # Under wine, the whole run shares one private network namespace and one
+    # session (tests/wine/wine-suite): the Linux wrappers give way to the
+    # runner that starts a program there.
+    set(T_WRAPPER ${PROJECT_SOURCE_DIR}/tests/wine/wine-run $<TARGET_FILE:tav_wine_env>)
+    add_dependencies(${T_NAME} tav_wine_env)
+    if(NOT T_NAME IN_LIST TAV_WINDOWS_TESTS)
+      set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+      set(_tav_not_on_windows ON)
+    endif()
+  endif()
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test tav_common ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -19,6 +40,18 @@ function(tav_add_test)
   endif()
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(_tav_not_on_windows)
+    set_tests_properties(${T_NAME} PROPERTIES DISABLED ON)
+  endif()
+endfunction()
+
+# tav_posix_only(<tests...>): tests that are POSIX by nature (a Linux binary
+# they run, D-Bus, namespaces of their own) stay registered in Windows builds
+# and are reported there as not run.
+function(tav_posix_only)
+  if(WIN32)
+    set_tests_properties(${ARGN} PROPERTIES DISABLED ON)
   endif()
 endfunction()
 

@@ -10,6 +10,16 @@ set(TAV_ORG_DOMAIN "tavelorium.app" CACHE STRING "Maker's web domain")
 set(TAV_DESKTOP_ID "app.tavelorium.connect" CACHE STRING "Reverse-domain application id (desktop file name)")
 set(TAV_WEBSITE "https://tavelorium.app" CACHE STRING "Maker's website")
 
+# Installed layout. Windows keeps the program and its own files in one folder,
+# which is then SRC_DIR (assets\ and cava\ beside the program).
+if(WIN32)
+  set(TAV_INSTALL_BINDIR .)
+  set(TAV_INSTALL_SRCDIR .)
+else()
+  set(TAV_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(TAV_INSTALL_SRCDIR ${CMAKE_INSTALL_DATADIR}/tavelorium-connect)
+endif()
+
 if(TAV_LINK_PORT LESS 1024 OR TAV_LINK_PORT GREATER 65535)
   message(FATAL_ERROR "TAV_LINK_PORT must be a port from 1024 to 65535")
 endif()

@@ -9,7 +9,8 @@
 #   tools/run-in-lab.sh BUILD_DIR
 #
 # Called by `tools/setup.sh run`. Needs root (network namespaces), mpv with
-# mpv-mpris, ffmpeg, pulseaudio, dbus-daemon and, without a display, Xvfb.
+# mpv-mpris, ffmpeg, dbus-daemon and, without a display, Xvfb; for sound,
+# pulseaudio or pipewire-pulse with wireplumber, and pactl.
 set -euo pipefail
 
 build="$(cd "${1:?usage: run-in-lab.sh BUILD_DIR}" && pwd)"
@@ -54,21 +55,67 @@ for _ in $(seq 50); do
 done
 
 # A private sound server whose default sink is a null sink: the spectrum
-# analyser hears what mpv plays without any sound card.
+# analyser hears what mpv plays without any sound card. It is made of what the
+# machine has: PulseAudio's daemon, or PipeWire with its PulseAudio server and
+# session manager (a desktop with PipeWire has no pulseaudio, and setup.sh
+# never replaces one with the other). With neither the demo runs silent.
+# TAV_SOUND_SERVER=pulseaudio|pipewire|none chooses instead.
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=tav_demo" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    pactl set-default-sink tav_demo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+sound="${TAV_SOUND_SERVER:-}"
+if [ -z "$sound" ]; then
+    if ! command -v pactl >/dev/null; then
+        sound=none
+    elif command -v pulseaudio >/dev/null; then
+        sound=pulseaudio
+    elif command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
+        command -v wireplumber >/dev/null; then
+        sound=pipewire
+    else
+        sound=none
+    fi
+fi
+case "$sound" in
+    pulseaudio)
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+            --load="module-null-sink sink_name=tav_demo" >"$work/pulse.log" 2>&1 &
+        pids+=($!)
+        ;;
+    pipewire)
+        pipewire >"$work/pipewire.log" 2>&1 &
+        pids+=($!)
+        wireplumber >"$work/wireplumber.log" 2>&1 &
+        pids+=($!)
+        pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
+        pids+=($!)
+        for _ in $(seq 50); do
+            pactl load-module module-null-sink sink_name=tav_demo >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        ;;
+esac
+ao=null
+if [ "$sound" != none ]; then
+    for _ in $(seq 50); do
+        if pactl set-default-sink tav_demo >/dev/null 2>&1; then
+            ao=pulse
+            break
+        fi
+        sleep 0.1
+    done
+fi
+if [ "$ao" = pulse ]; then
+    echo "   sound: a private $sound server with a silent sink"
+else
+    echo "   no sound server: neither PulseAudio nor PipeWire's pulse server could be started here"
+    echo "   (install pulseaudio, or pipewire-pulse with wireplumber, and pulseaudio-utils);"
+    echo "   the demo runs without sound, so the phone gets the track and its cover but no spectrum"
+fi
 
 mpris="$(ls /usr/lib/mpv-mpris/mpris.so /etc/mpv/scripts/mpris.so /usr/lib/*/mpv-mpris/mpris.so 2>/dev/null | head -n1 || true)"
-mpv --no-config ${mpris:+--script="$mpris"} --no-video --ao=pulse --loop-playlist=inf \
+mpv --no-config ${mpris:+--script="$mpris"} --no-video --ao="$ao" --loop-playlist=inf \
     --no-terminal "$media/northern-lights.ogg" >"$work/mpv.log" 2>&1 &
 pids+=($!)
 

@@ -2,9 +2,16 @@
 # Sets up a Debian 12 machine (as root) for Tavelorium Connect and then either
 # runs the app or runs the whole test suite.
 #
-#   bash tools/setup.sh run    install what is missing, build into build/, run the app
-#   bash tools/setup.sh test   install what is missing, build into build-asan/,
-#                              build-tsan/ and build-fuzz/, run every test
+#   bash tools/setup.sh run      install what is missing, build into build/, run the app
+#   bash tools/setup.sh test     install what is missing, build into build-asan/,
+#                                build-tsan/ and build-fuzz/, run every test
+#   bash tools/setup.sh package  install what is missing, build the Debian package
+#                                into build-deb/
+#
+# Installing never takes anything away: a package that apt could install only
+# by removing or replacing an installed one (Debian's pulseaudio on a desktop
+# with PipeWire's sound stack, say) is skipped with a message, and the rest is
+# installed.
 #
 # The app is only ever started inside private network namespaces (see
 # tests/netlab): "run" pairs it with the phone simulator on a private LAN, so
@@ -13,9 +20,9 @@ set -euo pipefail
 
 mode="${1:-}"
 case "$mode" in
-    run | test) ;;
+    run | test | package) ;;
     *)
-        echo "usage: bash tools/setup.sh run|test" >&2
+        echo "usage: bash tools/setup.sh run|test|package" >&2
         exit 2
         ;;
 esac
@@ -29,13 +36,22 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libplayerctl-dev libglib2.0-dev libxcb1-dev fonts-manrope librsvg2-bin
-    # run
-    cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth qt6-translations-l10n
-    # the demo around "run": a real player with its MPRIS bridge, a generated track
-    mpv mpv-mpris ffmpeg
 )
+if [ "$mode" = package ]; then
+    # dpkg-shlibdeps finds the libraries' packages
+    packages+=(dpkg-dev file)
+else
+    packages+=(
+        # run
+        cava pulseaudio pulseaudio-utils dbus iproute2 util-linux xvfb xauth qt6-translations-l10n
+        # the demo around "run": a real player with its MPRIS bridge, a generated track
+        mpv mpv-mpris ffmpeg
+    )
+fi
 if [ "$mode" = test ]; then
     packages+=(
+        # the Debian package's test builds, checks, installs and removes it
+        dpkg-dev file lintian
         playerctl sox python3 python3-gi appstream desktop-file-utils
         # xwininfo, to see which windows the app maps on its X server
         x11-utils
@@ -45,6 +61,10 @@ if [ "$mode" = test ]; then
         # with its screenshot tool, and the accessibility bus a screen reader reads
         openbox sway grim qt6-wayland at-spi2-core python3-pyatspi
         clang libclang-rt-14-dev
+        # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
+        nftables
+        # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
+        g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
     )
 fi
 
@@ -55,11 +75,34 @@ install_missing() {
             missing+=("$p")
         fi
     done
-    if [ "${#missing[@]}" -gt 0 ]; then
-        echo "== installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    [ "${#missing[@]}" -gt 0 ] || return 0
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # --no-remove: apt refuses, instead of removing or replacing anything the
+    # machine has. When the whole set cannot go in that way, each package is
+    # tried alone and the ones that cannot are left out.
+    local apt=(apt-get install -qq --no-remove --no-install-recommends)
+    local installable=() reason
+    if "${apt[@]}" -s "${missing[@]}" >/dev/null 2>&1; then
+        installable=("${missing[@]}")
+    else
+        for p in "${missing[@]}"; do
+            if reason="$("${apt[@]}" -s "$p" 2>&1 >/dev/null)"; then
+                installable+=("$p")
+            else
+                if [[ "$reason" == *"remove is disabled"* ]]; then
+                    echo "== skipped $p: installing it would remove or replace packages this" \
+                        "machine has (see: apt-get install -s $p)" >&2
+                else
+                    echo "== skipped $p: apt cannot install it:" >&2
+                    echo "$reason" | sed 's/^/     /' >&2
+                fi
+            fi
+        done
+    fi
+    if [ "${#installable[@]}" -gt 0 ]; then
+        echo "== installing: ${installable[*]}"
+        "${apt[@]}" -y "${installable[@]}"
     fi
 }
 
@@ -107,11 +150,45 @@ run_tests() {
         -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF -DTAV_SANITIZE=address,undefined \
         -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
     (cd "$root/build-fuzz" && ctest --output-on-failure)
+
+    run_windows_stage
+}
+
+# The Windows build against the prepared Qt (docs/windows.md), its tests under
+# wine and a silent install and uninstall of its installer. The Qt archive is
+# made once, outside CI, by build-qt-mingw.sh; without it the stage is skipped.
+run_windows_stage() {
+    local archive="${TAV_WINDOWS_QT_ARCHIVE:-$root/../shared/windows/qt6.4.2-mingw-x86_64.tar.zst}"
+    if [ ! -f "$archive" ]; then
+        echo "== Windows stage SKIPPED: no prepared Qt archive at $archive"
+        echo "   (set TAV_WINDOWS_QT_ARCHIVE, or see docs/windows.md for build-qt-mingw.sh)"
+        return 0
+    fi
+    echo "== Windows cross build, its tests under wine, the installer (build-win/)"
+    local name qt started=$SECONDS
+    name="$(basename "$archive" .tar.zst)"
+    qt="$root/build-win-qt/$name"
+    if [ ! -d "$qt" ] || [ "$archive" -nt "$qt" ]; then
+        rm -rf "$root/build-win-qt" && mkdir -p "$root/build-win-qt"
+        tar -C "$root/build-win-qt" -I zstd -xf "$archive"
+    fi
+    configure_and_build build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON
+    "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300
+    "$root/tests/wine/installer-check" "$root/build-win"
+    echo "== Windows stage took $((SECONDS - started)) s"
+}
+
+build_package() {
+    local deb
+    deb="$("$root/tools/build-deb.sh" "$root/build-deb" | tail -n 1)"
+    echo "== built $deb"
+    echo "   install it with:  apt install $deb"
 }
 
 install_missing
-if [ "$mode" = run ]; then
-    run_app
-else
-    run_tests
-fi
+case "$mode" in
+    run) run_app ;;
+    test) run_tests ;;
+    package) build_package ;;
+esac

@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>Getrennt</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>Läuft nicht</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Verbinden Sie danach das Telefon erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 fehlt oder kann nicht gestartet werden, daher wird kein Spektrum erfasst. Installieren Sie Tavelorium Connect neu.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 ist nicht installiert, daher wird kein Spektrum erfasst. Installieren Sie das Paket „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 hat keinen Soundserver (PulseAudio oder PipeWire) gefunden. Starten Sie den Soundserver oder melden Sie sich in einer Desktopsitzung mit Ton an.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 sendet keine Pegel mehr.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 wurde durch Signal %2 beendet.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 wurde mit dem Status %2 beendet.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Meldung: „%1“</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>Die Spektrumerfassung konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Bisher hat kein Telefon geantwortet. Prüfen Sie, ob das Telefon im selben Netzwerk ist wie dieser Computer (kein Gastnetz, kein VPN dazwischen) und ob die Firewall den UDP-Port %1 hereinlässt. Wenn dieses Netzwerk keine Broadcasts weitergibt, geben Sie oben die Adresse des Telefons ein.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Nur aktiv, wenn ein Android-Gerät verbunden ist.</translation>
         <translation>Nach dem Schließen des aktiven nicht zu einem anderen Player wechseln</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>Adresse des Telefons</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>Portnummer verringern</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>Portnummer erhöhen</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Nur nötig, wenn das Telefon diesen Computer nicht von selbst findet: Die Suche spricht das Telefon dann auch direkt unter dieser Adresse an (zu finden in den WLAN-Details des Telefons, zum Beispiel 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ Für die Verbindung mit Android müssen Ihr Telefon und Ihr PC im selben lokalen
 
 Bitte schalten Sie das Internet ein und versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>Port %1 ist von einem anderen Programm belegt.
+
+Wählen Sie im Hauptfenster einen anderen Port (die App auf dem Telefon muss denselben Port verwenden) oder beenden Sie das andere Programm und verbinden Sie dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Bitte schalten Sie das Internet ein und versuchen Sie es erneut.</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Suche nach dem Telefon…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Mit dem Telefon unter %1 verbunden</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>Desconectado</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>No está en marcha</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Después, vuelve a conectar el teléfono.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 falta o no se puede ejecutar, así que no se captura ningún espectro. Vuelve a instalar Tavelorium Connect.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 no está instalado, así que no se captura ningún espectro. Instala el paquete «%2».</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 no encontró ningún servidor de sonido (PulseAudio o PipeWire) que escuchar. Inicia el servidor de sonido o entra en una sesión de escritorio con sonido.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 dejó de enviar niveles de sonido.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 fue terminado por la señal %2.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 terminó con el código de salida %2.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Mensaje: «%1»</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>No se pudo iniciar la captura del espectro: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Todavía no ha respondido ningún teléfono. Comprueba que el teléfono está en la misma red que este PC (no en una red de invitados y sin una VPN entre ellos) y que el cortafuegos deja entrar el puerto UDP %1. Si esta red no transmite los broadcasts, escribe arriba la dirección del teléfono.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Solo está activa cuando hay un dispositivo Android conectado.</translation>
         <translation>No cambiar a otro reproductor al cerrar el activo</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>Dirección del teléfono</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>opcional</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>Reducir el número de puerto</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>Aumentar el número de puerto</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Solo hace falta si el teléfono no encuentra este PC por sí solo: la búsqueda también llamará al teléfono en esta dirección (aparece en los detalles de Wi-Fi del teléfono, por ejemplo 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ Para conectar con Android, el teléfono y el PC deben estar en línea en la mism
 
 Activa la conexión a internet y vuelve a intentarlo.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>El puerto %1 está ocupado por otro programa.
+
+Elige otro puerto en la ventana principal (la aplicación del teléfono debe usar el mismo puerto) o cierra el otro programa, y vuelve a conectar.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Activa la conexión a internet y vuelve a intentarlo.</translation>
     <message>
         <source>Exit</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Buscando el teléfono…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Conectado al teléfono en %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>Déconnecté</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>Ne fonctionne pas</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Puis reconnectez le téléphone.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 est absent ou ne peut pas être lancé : aucun spectre n’est capturé. Réinstallez Tavelorium Connect.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 n’est pas installé : aucun spectre n’est capturé. Installez le paquet « %2 ».</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 n’a trouvé aucun serveur de son (PulseAudio ou PipeWire) à écouter. Démarrez le serveur de son ou ouvrez une session de bureau avec le son.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 n’envoie plus de niveaux sonores.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 a été arrêté par le signal %2.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 s’est terminé avec le code de sortie %2.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Message : « %1 »</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>La capture du spectre n’a pas pu démarrer : %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Aucun téléphone n’a encore répondu. Vérifiez que le téléphone est sur le même réseau que ce PC (pas un réseau invité, sans VPN entre les deux) et que le pare-feu laisse entrer le port UDP %1. Si ce réseau ne transmet pas les diffusions (broadcasts), saisissez l’adresse du téléphone ci-dessus.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Active uniquement lorsqu’un appareil Android est connecté.</translation>
         <translation>Ne pas passer à un autre lecteur après fermeture de l’actif</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>Adresse du téléphone</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>facultatif</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>Diminuer le numéro de port</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>Augmenter le numéro de port</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Nécessaire seulement si le téléphone ne trouve pas ce PC de lui-même : la recherche appelle alors aussi le téléphone à cette adresse (indiquée dans les détails Wi-Fi du téléphone, par exemple 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ La connexion avec Android nécessite que votre téléphone et votre PC soient en
 
 Veuillez activer Internet et réessayer.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>Le port %1 est occupé par un autre programme.
+
+Choisissez un autre port dans la fenêtre principale (l’application du téléphone doit utiliser le même port) ou fermez l’autre programme, puis reconnectez-vous.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Veuillez activer Internet et réessayer.</translation>
     <message>
         <source>Exit</source>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Recherche du téléphone…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Connecté au téléphone à l’adresse %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>未接続</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>実行されていません</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>その後、スマートフォンを再接続してください。</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 が見つからないか実行できないため、スペクトルを取得できません。Tavelorium Connect を再インストールしてください。</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 がインストールされていないため、スペクトルを取得できません。パッケージ「%2」をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 が聴き取るサウンドサーバー（PulseAudio または PipeWire）が見つかりません。サウンドサーバーを起動するか、サウンドが使えるデスクトップセッションにログインしてください。</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 が音量レベルの送信を停止しました。</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 はシグナル %2 で終了しました。</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 は終了コード %2 で終了しました。</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>メッセージ：「%1」</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>スペクトルの取得を開始できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>まだどのスマートフォンからも応答がありません。スマートフォンがこの PC と同じネットワークにあること（ゲストネットワークではなく、間に VPN がないこと）と、ファイアウォールが UDP ポート %1 の受信を許可していることを確認してください。このネットワークがブロードキャストを通さない場合は、上にスマートフォンのアドレスを入力してください。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Android デバイスが接続されているときだけ動作します。</tran
         <translation>アクティブなプレーヤーを閉じても他のプレーヤーに切り替えない</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>スマートフォンのアドレス</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>任意</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>ポート番号を下げる</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>ポート番号を上げる</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>スマートフォンがこの PC を自動で見つけられない場合にのみ必要です。検索時にこのアドレスのスマートフォンにも直接呼びかけます（スマートフォンの Wi-Fi の詳細に表示されます。例: 192.168.1.20）。</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ Android と接続するには、スマートフォンと PC の両方が同じ�
 
 インターネットに接続してから、もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>ポート %1 は別のプログラムが使用しています。
+
+メインウィンドウで別のポートを選ぶ（スマートフォンのアプリも同じポートを使う必要があります）か、そのプログラムを終了してから、もう一度接続してください。</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Android と接続するには、スマートフォンと PC の両方が同じ�
     <message>
         <source>Exit</source>
         <translation>終了</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>スマートフォンを検索中…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>%1 のスマートフォンに接続済み</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>未接続</translation>
     </message>
 </context>
 </TS>

@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>연결 끊김</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>실행되지 않음</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>그런 다음 휴대폰을 다시 연결하세요.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1이(가) 없거나 실행할 수 없어 스펙트럼을 캡처하지 않습니다. Tavelorium Connect를 다시 설치하세요.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1이(가) 설치되어 있지 않아 스펙트럼을 캡처하지 않습니다. “%2” 패키지를 설치하세요.</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1이(가) 들을 사운드 서버(PulseAudio 또는 PipeWire)를 찾지 못했습니다. 사운드 서버를 시작하거나 소리가 나오는 데스크톱 세션에 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1이(가) 음량 레벨 전송을 멈췄습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1이(가) 시그널 %2(으)로 종료되었습니다.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1이(가) 종료 코드 %2(으)로 종료되었습니다.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>메시지: “%1”</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>스펙트럼 캡처를 시작할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>아직 응답한 휴대폰이 없습니다. 휴대폰이 이 PC와 같은 네트워크에 있는지(게스트 네트워크가 아니고 사이에 VPN이 없는지), 방화벽이 UDP 포트 %1의 수신을 허용하는지 확인하세요. 이 네트워크가 브로드캐스트를 전달하지 않으면 위에 휴대폰 주소를 입력하세요.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Android 기기가 연결된 경우에만 작동합니다.</translation>
         <translation>활성 플레이어를 닫은 뒤 다른 플레이어로 전환하지 않음</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>휴대폰 주소</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>선택 사항</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>포트 번호 낮추기</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>포트 번호 높이기</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>휴대폰이 이 PC를 스스로 찾지 못할 때만 필요합니다. 그러면 검색할 때 이 주소의 휴대폰도 직접 호출합니다(휴대폰의 Wi-Fi 세부 정보에 표시됨, 예: 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ Android와 연결하려면 휴대폰과 PC가 모두 같은 로컬 Wi-Fi 네트�
 
 인터넷을 켠 후 다시 시도해 주세요.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>포트 %1을(를) 다른 프로그램이 사용하고 있습니다.
+
+메인 창에서 다른 포트를 선택하거나(휴대폰 앱도 같은 포트를 사용해야 합니다) 다른 프로그램을 종료한 다음 다시 연결하세요.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Android와 연결하려면 휴대폰과 PC가 모두 같은 로컬 Wi-Fi 네트�
     <message>
         <source>Exit</source>
         <translation>종료</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>휴대폰 검색 중…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>%1의 휴대폰에 연결됨</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>연결되지 않음</translation>
     </message>
 </context>
 </TS>

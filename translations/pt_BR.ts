@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>Desconectado</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>Não está em execução</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Depois, conecte o celular novamente.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 está ausente ou não pode ser executado, então nenhum espectro é capturado. Reinstale o Tavelorium Connect.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 não está instalado, então nenhum espectro é capturado. Instale o pacote “%2”.</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 não encontrou um servidor de som (PulseAudio ou PipeWire) para ouvir. Inicie o servidor de som ou entre em uma sessão de desktop com som.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 parou de enviar níveis de som.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 foi encerrado pelo sinal %2.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 terminou com o código de saída %2.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Mensagem: “%1”</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>Não foi possível iniciar a captura do espectro: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Nenhum celular respondeu ainda. Verifique se o celular está na mesma rede que este PC (não em uma rede de convidados, sem VPN entre eles) e se o firewall deixa entrar a porta UDP %1. Se esta rede não repassa broadcasts, digite acima o endereço do celular.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Ativa somente quando um dispositivo Android está conectado.</translation>
         <translation>Não mudar para outro player ao fechar o ativo</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>Endereço do celular</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>opcional</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>Diminuir o número da porta</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>Aumentar o número da porta</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Só é necessário quando o celular não encontra este PC sozinho: a busca então chama também o celular neste endereço (mostrado nos detalhes do Wi-Fi do celular, por exemplo 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ A conexão com o Android exige que o celular e o PC estejam on-line na mesma red
 
 Ative a internet e tente novamente.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>A porta %1 está ocupada por outro programa.
+
+Escolha outra porta na janela principal (o app do celular deve usar a mesma porta) ou feche o outro programa e conecte novamente.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Ative a internet e tente novamente.</translation>
     <message>
         <source>Exit</source>
         <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Procurando o celular…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Conectado ao celular em %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
     </message>
 </context>
 </TS>

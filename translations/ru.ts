@@ -166,6 +166,50 @@
         <source>Disconnected</source>
         <translation>Отключено</translation>
     </message>
+    <message>
+        <source>Not running</source>
+        <translation>Не работает</translation>
+    </message>
+    <message>
+        <source>Then connect the phone again.</source>
+        <translation>Затем снова подключите телефон.</translation>
+    </message>
+    <message>
+        <source>%1 is missing or cannot be run, so no spectrum is captured. Reinstall Tavelorium Connect.</source>
+        <translation>%1 отсутствует или не запускается, поэтому спектр не захватывается. Переустановите Tavelorium Connect.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed, so no spectrum is captured. Install the package “%2”.</source>
+        <translation>%1 не установлен, поэтому спектр не захватывается. Установите пакет «%2».</translation>
+    </message>
+    <message>
+        <source>%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the sound server, or log in to a desktop session with sound.</source>
+        <translation>%1 не нашёл звуковой сервер (PulseAudio или PipeWire). Запустите звуковой сервер или войдите в сеанс рабочего стола со звуком.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending sound levels.</source>
+        <translation>%1 перестал передавать уровни звука.</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2.</source>
+        <translation>%1 завершён сигналом %2.</translation>
+    </message>
+    <message>
+        <source>%1 ended with exit status %2.</source>
+        <translation>%1 завершился с кодом %2.</translation>
+    </message>
+    <message>
+        <source>It said: “%1”</source>
+        <translation>Сообщение: «%1»</translation>
+    </message>
+    <message>
+        <source>The spectrum capture could not start: %1</source>
+        <translation>Не удалось запустить захват спектра: %1</translation>
+    </message>
+    <message>
+        <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
+        <translation>Пока ни один телефон не ответил. Проверьте, что телефон находится в той же сети, что и этот компьютер (не в гостевой сети и без VPN между ними), и что брандмауэр пропускает входящие пакеты на UDP-порт %1. Если эта сеть не передаёт широковещательные пакеты, введите выше адрес телефона.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>
@@ -264,12 +308,24 @@ Active only when an Android device is connected.</source>
         <translation>Не переключаться на другой плеер после закрытия активного</translation>
     </message>
     <message>
+        <source>Phone address</source>
+        <translation>Адрес телефона</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>необязательно</translation>
+    </message>
+    <message>
         <source>Lower port number</source>
         <translation>Уменьшить номер порта</translation>
     </message>
     <message>
         <source>Higher port number</source>
         <translation>Увеличить номер порта</translation>
+    </message>
+    <message>
+        <source>Only needed when the phone does not find this computer by itself: the search then also calls the phone at this address (shown in the phone&apos;s Wi-Fi details, for example 192.168.1.20).</source>
+        <translation>Нужно, только если телефон не находит этот компьютер сам: тогда поиск обращается к телефону и напрямую по этому адресу (он указан в сведениях о Wi-Fi на телефоне, например 192.168.1.20).</translation>
     </message>
 </context>
 <context>
@@ -371,6 +427,14 @@ Please turn on the internet and try again.</source>
 
 Включите интернет и повторите попытку.</translation>
     </message>
+    <message>
+        <source>Port %1 is taken by another program.
+
+Choose another port in the main window (the phone app must use the same port), or close the other program, then connect again.</source>
+        <translation>Порт %1 занят другой программой.
+
+Выберите другой порт в главном окне (приложение на телефоне должно использовать тот же порт) или закройте другую программу, затем подключитесь снова.</translation>
+    </message>
 </context>
 <context>
     <name>TrayManager</name>
@@ -385,6 +449,18 @@ Please turn on the internet and try again.</source>
     <message>
         <source>Exit</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Searching for the phone…</source>
+        <translation>Поиск телефона…</translation>
+    </message>
+    <message>
+        <source>Connected to the phone at %1</source>
+        <translation>Подключено к телефону %1</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Не подключено</translation>
     </message>
 </context>
 </TS>

@@ -80,6 +80,11 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
     socket->port = prefs().get_int(PrefsKey::SOCKET_PORT);
+    apply_phone_address();
+    QObject::connect(&prefs(), &Prefs::changed, _context.get(), [this](const PrefsOption &option) {
+        if (option.key == PrefsKey::PHONE_ADDRESS)
+            apply_phone_address();
+    });
     QObject::connect(socket.get(), &SocketManager::status_signal, _context.get(),
                      [this](SocketManager::Status status, const QString &message) {
                          on_socket_status(status, message);
@@ -103,6 +108,16 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     }
     QObject::connect(audio_controller.get(), &AudioController::meta_changed, _context.get(),
                      [this](const OptionalAudioMeta &meta) { on_get_audio_meta(meta); });
+    // A bus that answered too late to fail the start fails it now, the same way.
+    QObject::connect(audio_controller.get(), &AudioController::unavailable, _context.get(),
+                     [this](const QString &reason) {
+                         std::fprintf(stderr,
+                                      "Cannot watch media players on the session bus: %s\n",
+                                      reason.toLocal8Bit().constData());
+                         std::fflush(stderr);
+                         on_app_exit();
+                         QCoreApplication::exit(1);
+                     });
     audio_controller->start();
 
     if (prefs().get_bool(PrefsKey::AUTO_SOCKET_CONNECT))
@@ -252,6 +267,12 @@ void TaveloriumApp::set_theme(bool dark) {
     app->setStyleSheet(*sheet);
 }
 
+void TaveloriumApp::apply_phone_address() {
+    // A search under way calls the new address from its next round on.
+    const QString text = prefs().get(PrefsKey::PHONE_ADDRESS).value_or(QString());
+    socket->phone_address = SocketManager::phone_address_from_text(text).value_or(0);
+}
+
 bool TaveloriumApp::on_socket_command(int type, const QByteArray &payload) {
     // Runs on the link's listener thread; its result decides the PONG.
     qCInfo(lcApp) << "command" << type << payload.toHex();
@@ -312,16 +333,23 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
     if (meta) {
         if (has_text(meta->cover_file))
             socket->send_cover_file(*meta->cover_file);
-        // A record too large for one datagram goes out with a shorter title and artist.
+        // A record too large for one datagram goes out with a shorter title and
+        // artist, and without its cover address when even that is too long.
         const QStringList texts{meta->song.value_or(QString()), meta->artist.value_or(QString())};
-        socket->send_record(SocketManager::META, texts, [record = *meta](const QStringList &cut) {
-            AudioMeta fitted = record;
-            if (fitted.song)
-                fitted.song = cut[0];
-            if (fitted.artist)
-                fitted.artist = cut[1];
-            return fitted.to_bytes();
-        });
+        const QStringList whole{meta->cover_url.value_or(QString())};
+        socket->send_record(
+            SocketManager::META, texts,
+            [record = *meta](const QStringList &cut) {
+                AudioMeta fitted = record;
+                if (fitted.song)
+                    fitted.song = cut[0];
+                if (fitted.artist)
+                    fitted.artist = cut[1];
+                if (fitted.cover_url)
+                    fitted.cover_url = cut[2];
+                return fitted.to_bytes();
+            },
+            whole);
     }
     if (!audio_player)
         return;
@@ -329,7 +357,8 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
         !main_window || !main_window->isVisible() || main_window->isMinimized();
     if (main_hidden && !mini_player_window)
         return;
-    audio_player->set_meta(meta);
+    // Every record went to the phone; the window needs only the newest.
+    audio_player->post_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {

@@ -58,6 +58,8 @@ public:
     void activate();
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
+    // Gives the link the phone's address stored in "phone_address".
+    void apply_phone_address();
 
     // Called on the capture's reader thread.
     void on_audio_capture_data(const SpectrumFrame &frame);

@@ -56,8 +56,13 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
     const QCommandLineOption background(
         QStringLiteral("background"),
         QStringLiteral("Starts without a window, in the tray (minimised where there is no "
-                       "tray),\nand searches for the phone."));
+                       "tray), and searches for the phone."));
     parser.addOption(background);
+    const QCommandLineOption verbose(
+        QStringLiteral("verbose"),
+        QStringLiteral("Writes the app's debug log (the tavelorium.* logging categories) to "
+                       "standard error for this run, for finding out what goes wrong."));
+    parser.addOption(verbose);
     for (const char *name : QT_OPTIONS_WITH_VALUE) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -96,5 +101,6 @@ CommandLine CommandLine::parse(const QStringList &arguments) {
         return result;
     }
     result.background = parser.isSet(background);
+    result.verbose = parser.isSet(verbose);
     return result;
 }

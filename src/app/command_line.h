@@ -26,4 +26,6 @@ public:
     QString error;
     // --background: start without a window (as at login), the link searching.
     bool background = false;
+    // --verbose: the app's debug and info lines on standard error for this run.
+    bool verbose = false;
 };

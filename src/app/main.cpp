@@ -27,6 +27,8 @@ int main(int argc, char **argv) {
         std::fputs(command_line.error.toLocal8Bit().constData(), stderr);
         return *command_line.exit_status;
     }
+    if (command_line.verbose)
+        enable_verbose_logging();
 
     // The store exists before anything else: it creates the configuration
     // folder and an empty prefs.ini on a first start.

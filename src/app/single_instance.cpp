@@ -1,9 +1,12 @@
 #include "app/single_instance.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 SingleInstance::SingleInstance(QObject *parent) : SingleInstance(server_name(), parent) {}
 
@@ -32,19 +35,38 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 }
 
 void SingleInstance::_on_new_connection() {
-    const QByteArray expected(MESSAGE);
-    while (QLocalSocket *connection = server->nextPendingConnection()) {
-        QByteArray received = connection->readAll();
-        // The message may arrive in pieces; the whole exchange gets WAIT_MS.
-        const QDeadlineTimer deadline(WAIT_MS);
-        while (received.size() < expected.size() && !deadline.hasExpired() &&
-               connection->waitForReadyRead(int(deadline.remainingTime())))
-            received += connection->readAll();
-        received += connection->readAll();
+    while (QLocalSocket *connection = server->nextPendingConnection())
+        _read_message(connection);
+}
 
-        if (received == expected)
+void SingleInstance::_read_message(QLocalSocket *connection) {
+    // Each connection has a limit of its own: a client that sends nothing
+    // holds nobody but itself.
+    auto *limit = new QTimer(connection);
+    limit->setSingleShot(true);
+    auto received = std::make_shared<QByteArray>();
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [this, connection, received, done] {
+        if (std::exchange(*done, true))
+            return;
+        *received += connection->readAll();
+        if (*received == QByteArray(MESSAGE))
             Q_EMIT activateRequested();
         connection->close();
         connection->deleteLater();
-    }
+    };
+    const auto read = [connection, received, finish] {
+        *received += connection->readAll();
+        // The message may arrive in pieces; once it is all there, it is judged.
+        if (received->size() >= qsizetype(sizeof MESSAGE) - 1)
+            finish();
+    };
+    connect(connection, &QLocalSocket::readyRead, connection, read);
+    connect(connection, &QLocalSocket::disconnected, connection, finish);
+    connect(limit, &QTimer::timeout, connection, finish);
+    limit->start(WAIT_MS);
+    // What came before the connection was taken, and a client already gone.
+    read();
+    if (connection->state() != QLocalSocket::ConnectedState)
+        finish();
 }

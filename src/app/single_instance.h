@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 // Keeps one instance of the application per user. The first start listens on
 // a local socket; a later start connects, sends "activate" and learns that it
@@ -34,4 +35,7 @@ Q_SIGNALS:
 
 private:
     void _on_new_connection();
+    // Reads the connection's message as it arrives, for WAIT_MS at most, and
+    // then closes it; the GUI thread never waits on a client.
+    void _read_message(QLocalSocket *connection);
 };

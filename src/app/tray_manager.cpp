@@ -67,6 +67,11 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
                      });
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, tray.get(),
                      [this] { on_last_window_closed(); });
+    QObject::connect(&app.socket_manager(), &SocketManager::status_signal, tray.get(),
+                     [this](SocketManager::Status status, const QString &message) {
+                         on_link_status(status, message);
+                     });
+    on_link_status(app.socket_manager().get_status());
 
     refresh();
 }
@@ -77,6 +82,7 @@ void TrayManager::retranslate() {
     action_show_app->setText(tr("Show Tavelorium"));
     action_mini_player->setText(tr("Mini Player Mode"));
     action_exit->setText(tr("Exit"));
+    refresh_tooltip();
 }
 
 void TrayManager::refresh() {
@@ -106,4 +112,33 @@ void TrayManager::on_last_window_closed() {
     refresh();
     if (was_hiding && QApplication::quitOnLastWindowClosed())
         app.quit();
+}
+
+void TrayManager::on_link_status(SocketManager::Status status, const QString &message) {
+    _link_status = status;
+    _link_message = message;
+    refresh_tooltip();
+}
+
+void TrayManager::refresh_tooltip() {
+    QString state;
+    switch (_link_status) {
+    case SocketManager::BROADCAST_CONNECTED:
+        state = tr("Searching for the phone…");
+        break;
+    case SocketManager::DEVICE_PAIRED:
+    case SocketManager::DIRECT_CONNECTED: {
+        const QString address = app.socket_manager().client_ip();
+        state = tr("Connected to the phone at %1")
+                    .arg(address.isEmpty() ? _link_message : address);
+        break;
+    }
+    case SocketManager::DISCONNECTED:
+        state = tr("Not connected");
+        // The first paragraph says what went wrong; the window has the rest.
+        if (!_link_message.isEmpty())
+            state += u'\n' + _link_message.section(QStringLiteral("\n\n"), 0, 0);
+        break;
+    }
+    tray->setToolTip(QStringLiteral("Tavelorium Connect\n") + state);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/socket_manager.h"
+
 #include <QCoreApplication>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -40,6 +43,11 @@ public:
     // (and the last window hides into it as "hide_on_close" says) until exit,
     // whatever "show_tray" holds; the stored preference is not changed.
     void show_for_this_run();
+    // The tooltip names the link's state: searching, connected to the
+    // phone's address, or not connected (with the reason when there is one).
+    void on_link_status(SocketManager::Status status, const QString &message = {});
+    // The tooltip for the state last announced, in the current language.
+    void refresh_tooltip();
     // Sets the menu's texts in the current language.
     void retranslate();
 
@@ -55,4 +63,6 @@ private:
     Prefs &_prefs;
     std::function<bool()> _tray_available;
     bool _shown_for_this_run = false;
+    SocketManager::Status _link_status = SocketManager::DISCONNECTED;
+    QString _link_message;
 };

@@ -49,6 +49,7 @@ BaseAudioCapture::BaseAudioCapture(QString program, const Options &options, QObj
       _clock(options.clock ? options.clock : Clock(steady_ms)) {
     qRegisterMetaType<SpectrumFrame>();
     qRegisterMetaType<AudioCaptureStatus>();
+    qRegisterMetaType<CaptureProblem>();
 }
 
 BaseAudioCapture::~BaseAudioCapture() {
@@ -121,7 +122,8 @@ std::shared_ptr<ChildProcess> BaseAudioCapture::_start_child(const ChildSpec &la
     } catch (const CaptureError &e) {
         throw CaptureError(
             QStringLiteral("%1 is not installed or cannot be run (%2)")
-                .arg(QFileInfo(launch.program).fileName(), QString::fromStdString(e.what())));
+                .arg(QFileInfo(launch.program).fileName(), QString::fromStdString(e.what())),
+            CaptureProblem::NOT_INSTALLED);
     }
     std::lock_guard lock(_child_mutex);
     _child = child;
@@ -151,13 +153,14 @@ void BaseAudioCapture::_run() {
         // the step refused, or hold the sound device for nothing.
         if (std::shared_ptr<ChildProcess> child = _current_child())
             child->kill_and_wait();
-        QString message =
-            QStringLiteral("Spectrum capture failed: ") + QString::fromStdString(e.what());
-        const QString said = _child_said();
-        if (!said.isEmpty())
-            message += QStringLiteral("; it said: ") + said;
+        CaptureProblem problem = _problem(e.kind);
+        problem.detail = QString::fromStdString(e.what());
+        QString message = QStringLiteral("Spectrum capture failed: ") + problem.detail;
+        if (!problem.said.isEmpty())
+            message += QStringLiteral("; it said: ") + problem.said;
         qCWarning(lcCapture).noquote() << message;
         _finish_run();
+        Q_EMIT problem_signal(problem);
         return;
     }
     if (!source) {
@@ -174,11 +177,25 @@ void BaseAudioCapture::_run() {
     Q_EMIT status_signal(AudioCaptureStatus::DISABLED);
 }
 
+CaptureProblem BaseAudioCapture::_problem(CaptureProblem::Kind kind) const {
+    CaptureProblem problem;
+    problem.kind = kind;
+    problem.program = QFileInfo(_program).fileName();
+    problem.package = _package();
+    problem.said = _child_said();
+    return problem;
+}
+
 void BaseAudioCapture::_report_early_end(const QString &when) {
     const std::shared_ptr<ChildProcess> child = _current_child();
     // A child whose output has just ended is usually on its way out; its
-    // exit status says more than "it stopped".
+    // exit status says more than "it stopped", and its last words are all
+    // written once it has gone.
     const std::optional<int> status = child ? child->wait_for_exit(EXIT_GRACE_MS) : std::nullopt;
+    CaptureProblem problem = _problem(CaptureProblem::ENDED);
+    problem.exit_status = status;
+    if (_says_no_sound_server(problem.said))
+        problem.kind = CaptureProblem::NO_SOUND_SERVER;
     QString how;
     if (!status)
         how = QStringLiteral("stopped sending");
@@ -186,12 +203,12 @@ void BaseAudioCapture::_report_early_end(const QString &when) {
         how = QStringLiteral("was ended by signal %1").arg(-*status);
     else
         how = QStringLiteral("exited with status %1").arg(*status);
-    QString message = QStringLiteral("Spectrum capture ended: %1 %2 %3")
-                          .arg(QFileInfo(_program).fileName(), how, when);
-    const QString said = _child_said();
-    message += said.isEmpty() ? QStringLiteral(", giving no reason")
-                              : QStringLiteral("; it said: ") + said;
+    QString message =
+        QStringLiteral("Spectrum capture ended: %1 %2 %3").arg(problem.program, how, when);
+    message += problem.said.isEmpty() ? QStringLiteral(", giving no reason")
+                                      : QStringLiteral("; it said: ") + problem.said;
     qCWarning(lcCapture).noquote() << message;
+    Q_EMIT problem_signal(problem);
 }
 
 void BaseAudioCapture::_frame_loop(ByteStream &source) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capture_problem.h"
 #include "capture/capture_status.h"
 #include "capture/pid_file.h"
 #include "capture/spectrum_frame.h"
@@ -38,8 +39,11 @@ qint64 now();
 //    stop. After stop returns, nothing more is emitted until the next start.
 //  * Every early end of a run (the analyser missing, a first step failing,
 //    the analyser exiting before or while streaming) is logged under
-//    lcCapture with its reason; no status follows a failed first step, so
-//    CONNECTING stays the last one.
+//    lcCapture with its reason and announced by problem_signal, on the
+//    reader thread like the statuses: after CONNECTING when a first step
+//    failed (no status follows, so CONNECTING stays the last one), before
+//    DISABLED when the analyser ended by itself. A run that stop ends has
+//    no problem.
 class BaseAudioCapture : public QObject {
     Q_OBJECT
 public:
@@ -83,6 +87,8 @@ Q_SIGNALS:
     // Emitted on the reader thread (see Threads above).
     void data_signal(const SpectrumFrame &value);
     void status_signal(AudioCaptureStatus status);
+    // Why the run ended early, or never streamed (see Threads above).
+    void problem_signal(const CaptureProblem &problem);
 
 protected:
     BaseAudioCapture(QString program, const Options &options, QObject *parent);
@@ -97,6 +103,13 @@ protected:
     // What the child said about its end (the tail of what it printed), when
     // the variant keeps it. Called before _finish_run.
     virtual QString _child_said() const { return {}; }
+    // True when what the child said means it found no sound server.
+    virtual bool _says_no_sound_server(const QString &said) const {
+        Q_UNUSED(said);
+        return false;
+    }
+    // The package that installs the analyser, when the platform has one.
+    virtual QString _package() const { return {}; }
 
     // Starts the child, which `stop` can then kill. Throws CaptureError.
     std::shared_ptr<ChildProcess> _start_child(const ChildSpec &launch);
@@ -110,6 +123,7 @@ private:
     void _run();
     void _frame_loop(ByteStream &source);
     void _report_early_end(const QString &what);
+    CaptureProblem _problem(CaptureProblem::Kind kind) const;
     std::shared_ptr<ChildProcess> _current_child();
 
     const QString _program;

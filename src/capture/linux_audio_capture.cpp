@@ -117,3 +117,13 @@ QString LinuxAudioCapture::_child_said() const {
     }
     return text.simplified();
 }
+
+bool LinuxAudioCapture::_says_no_sound_server(const QString &said) const {
+    // What cava prints when it cannot reach PulseAudio (or PipeWire's
+    // stand-in for it) at its start, or loses it.
+    static const QRegularExpression no_server(
+        QStringLiteral("pulseaudio is running|pulseaudio.*(connection refused|connection "
+                       "terminated|no such file or directory)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return no_server.match(said).hasMatch();
+}

@@ -32,6 +32,8 @@ protected:
     ByteStream *_open_run() override;
     void _finish_run() override;
     QString _child_said() const override;
+    bool _says_no_sound_server(const QString &said) const override;
+    QString _package() const override { return QStringLiteral("cava"); }
 
 private:
     std::unique_ptr<FdStream> _pipe;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -48,6 +49,12 @@ QByteArray WinAudioCapture::config_text() {
 }
 
 ByteStream *WinAudioCapture::_open_run() {
+    // cava for Windows does not come with the app: say where it belongs.
+    const QFileInfo analyser(program());
+    if (!analyser.exists())
+        throw CaptureError(QStringLiteral("cava is missing: put %1 in %2")
+                               .arg(analyser.fileName(),
+                                    QDir::toNativeSeparators(analyser.absolutePath())));
     // Written as text on Windows: the same bytes on every platform.
     const QByteArray text = config_text().replace("\n", "\r\n");
     QFile config(config_path);

@@ -23,10 +23,19 @@ QStringList cut(const QStringList &texts, qsizetype length) {
 } // namespace
 
 std::optional<QByteArray> fit_record(const QStringList &texts, qsizetype max_size,
-                                     const RecordEncoder &encode) {
-    QByteArray whole = encode(texts);
-    if (whole.size() <= max_size)
-        return whole;
+                                     const RecordEncoder &encode, const QStringList &whole) {
+    QByteArray all = encode(texts + whole);
+    if (all.size() <= max_size)
+        return all;
+    QStringList kept = whole;
+    // Not even beside empty texts: the record goes without them.
+    if (!whole.isEmpty() &&
+        encode(QStringList(texts.size(), QString()) + whole).size() > max_size) {
+        kept = QStringList(whole.size(), QString());
+        all = encode(texts + kept);
+        if (all.size() <= max_size)
+            return all;
+    }
     qsizetype longest = 0;
     for (const QString &text : texts)
         longest = std::max(longest, text.size());
@@ -35,7 +44,7 @@ std::optional<QByteArray> fit_record(const QStringList &texts, qsizetype max_siz
     qsizetype lo = 0, hi = longest - 1;
     while (lo <= hi) {
         const qsizetype mid = lo + (hi - lo) / 2;
-        QByteArray payload = encode(cut(texts, mid));
+        QByteArray payload = encode(cut(texts, mid) + kept);
         if (payload.size() <= max_size) {
             best = std::move(payload);
             lo = mid + 1;

@@ -74,6 +74,18 @@ SocketManager::Status SocketManager::get_status() const {
     return _status.load();
 }
 
+std::optional<quint32> SocketManager::phone_address_from_text(const QString &text) {
+    const std::optional<quint32> address = datagram::ipv4_from_text(text.trimmed());
+    if (!address)
+        return std::nullopt;
+    // No phone lives at "this network" (0.x), on loopback or at a multicast,
+    // reserved or broadcast address.
+    const quint32 first = *address >> 24;
+    if (first == 0 || first == 127 || first >= 224)
+        return std::nullopt;
+    return address;
+}
+
 void SocketManager::_set_status_locked(Status status, const QString &message) {
     _status = status;
     if (QThread::currentThread() == thread()) {
@@ -174,8 +186,7 @@ bool SocketManager::_create_socket(bool broadcast, quint64 session) {
             current = false;
         } else if (!socket) {
             old = std::exchange(_socket, nullptr);
-            _set_status_locked(DISCONNECTED,
-                               QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text));
+            _set_status_locked(DISCONNECTED, _open_failure_text(error));
         } else {
             old = std::exchange(_socket, socket);
             _pass_delay_ms = int((broadcast ? _timing.search_delay : _timing.direct_delay).count());
@@ -192,6 +203,18 @@ bool SocketManager::_create_socket(bool broadcast, quint64 session) {
         return false;
     }
     return socket != nullptr;
+}
+
+QString SocketManager::_open_failure_text(const SocketError &error) const {
+    // The commonest failure, and the system's words for it say nothing of
+    // the way out.
+    if (error.address_in_use) {
+        return tr("Port %1 is taken by another program.\n\n"
+                  "Choose another port in the main window (the phone app must use the same "
+                  "port), or close the other program, then connect again.")
+            .arg(_session_port.load());
+    }
+    return QStringLiteral("[Errno %1] %2").arg(error.code).arg(error.text);
 }
 
 void SocketManager::stop() {
@@ -276,10 +299,16 @@ void SocketManager::_send_hello(quint64 session) {
 int SocketManager::_send_network_hellos(UdpSocket &socket, const QByteArray &hello) {
     // 255.255.255.255 leaves by the default route alone; a phone on another
     // of the host's networks (a second card, a LAN beside a VPN) hears these.
-    // A network that has gone since it was listed must not end the search.
+    // A phone the user named is called straight as well: some networks pass
+    // no broadcasts between their Wi-Fi and wired hosts. A network that has
+    // gone since it was listed, or a named phone out of reach, must not end
+    // the search.
     const quint16 to_port = _session_port.load();
+    QList<quint32> targets = _broadcasts.current();
+    if (const quint32 named = phone_address.load(); named != 0 && !targets.contains(named))
+        targets.append(named);
     int sent = 0;
-    for (const quint32 address : _broadcasts.current()) {
+    for (const quint32 address : std::as_const(targets)) {
         SocketError error;
         if (socket.send_to(address, to_port, hello, &error)) {
             ++sent;
@@ -302,8 +331,16 @@ void SocketManager::_on_listen(quint64 session) {
 }
 
 bool SocketManager::_earns_a_pass(const ReceivedDatagram &received) const {
+    if (is_pairing_request(received.data))
+        return !_repeats_pairing(received);
     const quint32 peer = _peer.load();
-    return (peer != 0 && received.sender_ip == peer) || is_pairing_request(received.data);
+    return peer != 0 && received.sender_ip == peer;
+}
+
+bool SocketManager::_repeats_pairing(const ReceivedDatagram &received) const {
+    std::lock_guard lock(_state_mutex);
+    return _peer.load() != 0 && received.sender_ip == _peer.load() &&
+           std::chrono::steady_clock::now() < _same_pairing_until;
 }
 
 std::optional<ReceivedDatagram> SocketManager::_next_datagram(quint64 session) {
@@ -381,21 +418,8 @@ void SocketManager::_handle_datagram(const ReceivedDatagram &received, quint64 s
         if (!type)
             return;
         if (*type == CONNECT_FROM_MOB) {
-            if (!is_pairing_request(data))
-                return;
-            {
-                std::lock_guard lock(_state_mutex);
-                if (_session.load() != session)
-                    return;
-                _peer = received.sender_ip;
-            }
-            _covers.forget_last_path();
-            for (int i = 0; i < 3; ++i) {
-                _send_hello(session);
-                if (!_pause_keeping_queued(_timing.pairing_hello_gap, session))
-                    return;
-            }
-            _on_paired(session);
+            if (is_pairing_request(data) && !_repeats_pairing(received))
+                _pair(received.sender_ip, session);
             return;
         }
         const quint32 peer = _peer.load();
@@ -436,6 +460,27 @@ bool SocketManager::_exec_auth_socket_command(int type, const QByteArray &payloa
     return _handler ? _handler(type, payload) : true;
 }
 
+void SocketManager::_pair(quint32 phone, quint64 session) {
+    {
+        std::lock_guard lock(_state_mutex);
+        if (_session.load() != session)
+            return;
+        _peer = phone;
+        _same_pairing_until = std::chrono::steady_clock::time_point::max();
+    }
+    _covers.forget_last_path();
+    bool paused = true;
+    for (int i = 0; i < 3 && paused; ++i) {
+        _send_hello(session);
+        paused = _pause_keeping_queued(_timing.pairing_hello_gap, session);
+    }
+    if (paused)
+        _on_paired(session);
+    std::lock_guard lock(_state_mutex);
+    if (_session.load() == session)
+        _same_pairing_until = std::chrono::steady_clock::now() + _timing.same_pairing;
+}
+
 void SocketManager::_on_paired(quint64 session) {
     std::shared_ptr<UdpSocket> old;
     {
@@ -460,9 +505,10 @@ void SocketManager::send_typed(quint16 type, const QByteArray &payload) {
     _send_to_peer(_current_socket(), datagram::typed(type, payload));
 }
 
-void SocketManager::send_record(quint16 type, const QStringList &texts,
-                                const RecordEncoder &encode) {
-    const std::optional<QByteArray> payload = fit_record(texts, MAX_DATAGRAM_SIZE - 2, encode);
+void SocketManager::send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode,
+                                const QStringList &whole) {
+    const std::optional<QByteArray> payload =
+        fit_record(texts, MAX_DATAGRAM_SIZE - 2, encode, whole);
     if (!payload) {
         qCWarning(lcLink) << "a record of type" << type << "cannot fit one datagram";
         return;

@@ -7,12 +7,16 @@
 //
 //  * The GUI thread (the thread that owns this object) calls connect_socket,
 //    stop and the destructor; only it starts, stops and joins threads.
-//    `port` is written there too; connect_socket reads it once per session.
+//    `port` is written there too (connect_socket reads it once per
+//    session); `phone_address` at any time (the listener reads it for each
+//    hello).
 //
 //  * The listener thread runs the passes: hellos while searching (to
-//    255.255.255.255 and to the broadcast address of each of the host's
-//    networks, whose listing it also refreshes now and then), receiving,
-//    pairing (which re-creates the socket), and the command handler, which it
+//    255.255.255.255, to the broadcast address of each of the host's
+//    networks, whose listing it also refreshes now and then, and to the
+//    phone's address when the user gave one), receiving,
+//    pairing (which re-creates the socket; a request that repeats a pairing
+//    is dropped without using up a pass), and the command handler, which it
 //    calls directly and which decides the PONG. The handler may block for a
 //    while; the listener reads nothing meanwhile.
 //
@@ -99,6 +103,9 @@ public:
         std::chrono::milliseconds stop_wait{400};
         // How long the list of the host's networks is kept before it is taken again.
         std::chrono::milliseconds broadcast_refresh{5000};
+        // How long after a pairing a request from its phone still belongs to
+        // it: about one search round.
+        std::chrono::milliseconds same_pairing{1000};
     };
 
     // Searches every IPv4 network of this host (interface_broadcast_addresses).
@@ -114,6 +121,13 @@ public:
     // Port for binding and as destination; connect_socket takes it for the
     // session it starts.
     std::atomic<int> port{DEFAULT_PORT};
+    // The phone's address as the user gave it (host byte order; 0: none).
+    // While searching, each hello also goes straight there. Written at any
+    // time; the next hello uses it.
+    std::atomic<quint32> phone_address{0};
+    // The address in `text` when it can be a phone's (dotted IPv4, not
+    // loopback, multicast or broadcast).
+    static std::optional<quint32> phone_address_from_text(const QString &text);
 
     // The paired phone's address in dotted form, or empty.
     QString client_ip() const;
@@ -121,9 +135,11 @@ public:
     void connect_socket();
     void stop();
     void send_typed(quint16 type, const QByteArray &payload = {});
-    // Sends a record built by `encode` from `texts`; a record that would not
-    // fit one datagram goes out with its texts shortened until it does.
-    void send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode);
+    // Sends a record built by `encode` from `texts` and `whole`; a record that
+    // would not fit one datagram goes out with its texts shortened until it
+    // does, and without `whole` when they leave no room (fit_record).
+    void send_record(quint16 type, const QStringList &texts, const RecordEncoder &encode,
+                     const QStringList &whole = {});
     void send_cover_file(const QString &path);
     bool is_connected() const;
     Status get_status() const;
@@ -151,10 +167,16 @@ private:
     void _send_hello(quint64 session);
     // The number of networks that took the hello.
     int _send_network_hellos(UdpSocket &socket, const QByteArray &hello);
+    void _pair(quint32 phone, quint64 session);
     void _on_paired(quint64 session);
+    // A phone answers each hello it hears: one search round reaches it on
+    // several addresses, and the pairing's own hellos reach it too. A request
+    // from the phone being paired, or just paired, is that same pairing.
+    bool _repeats_pairing(const ReceivedDatagram &datagram) const;
     void _handle_datagram(const ReceivedDatagram &datagram);
     void _handle_datagram(const ReceivedDatagram &datagram, quint64 session);
     bool _exec_auth_socket_command(int type, const QByteArray &payload);
+    QString _open_failure_text(const SocketError &error) const;
     // Under _state_mutex: stores the state; posts its emission from a
     // listener, or keeps it for _emit_owner_changes on the GUI thread.
     void _set_status_locked(Status status, const QString &message = {});
@@ -184,6 +206,8 @@ private:
     std::atomic<quint32> _peer{0}; // 0: no phone paired
     // The port of the current session, read from `port` by connect_socket.
     std::atomic<quint16> _session_port{0};
+    // Until when a pairing request from _peer repeats its pairing.
+    std::chrono::steady_clock::time_point _same_pairing_until{};
     std::atomic<int> _pass_delay_ms{1000};
     // Advanced by each change made on the GUI thread; a listener's queued
     // change from before is stale when it arrives.

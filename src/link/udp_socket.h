@@ -12,6 +12,7 @@ struct SocketError {
     int code = 0;
     QString text;                     // the system's description of `code`
     bool network_unreachable = false; // ENETUNREACH / WSAENETUNREACH
+    bool address_in_use = false;      // EADDRINUSE / WSAEADDRINUSE: the port is taken
 };
 
 struct ReceivedDatagram {

@@ -18,6 +18,7 @@ SocketError make_error(int code) {
     e.code = code;
     e.text = QString::fromStdString(std::system_category().message(code));
     e.network_unreachable = (code == ENETUNREACH);
+    e.address_in_use = (code == EADDRINUSE);
     return e;
 }
 

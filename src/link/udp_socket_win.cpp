@@ -14,6 +14,7 @@ SocketError make_error(int code) {
     e.code = code;
     e.text = QString::fromStdString(std::system_category().message(code));
     e.network_unreachable = (code == WSAENETUNREACH);
+    e.address_in_use = (code == WSAEADDRINUSE);
     return e;
 }
 

@@ -1,8 +1,9 @@
 #include "player/audio_player.h"
 
+#include "shell/icon_manager.h"
 #include "media/core/audio_command.h"
 #include "media/core/base_audio_controller.h"
-#include "player/cover_loader.h"
+#include "player/cover_fetcher.h"
 #include "player/default_cover.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
@@ -14,16 +15,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -35,20 +31,30 @@ int max_cover_side() {
 
 const QString UNKNOWN = QStringLiteral("Unknown");
 
+QString shown_text(const std::optional<QString> &text) {
+    if (!has_text(text))
+        return UNKNOWN;
+    if (text->size() <= AudioPlayer::MAX_SHOWN_TEXT)
+        return *text;
+    qsizetype end = AudioPlayer::MAX_SHOWN_TEXT;
+    if (text->at(end - 1).isHighSurrogate())
+        --end;
+    return text->left(end);
+}
+
 } // namespace
 
 AudioPlayer::AudioPlayer(BaseAudioController &controller, QWidget *parent)
     : QFrame(parent), ui(this), audio_controller(controller),
-      _cover_manager(new QNetworkAccessManager(ui.cover)),
-      _loader(new CoverLoader(max_cover_side(), this)) {
+      _fetcher(new CoverFetcher(max_cover_side(), this)) {
     setObjectName(QStringLiteral("player_container"));
     setGeometry(0, 0, 341, 481);
     setMinimumSize(42, 0);
     setContentsMargins(0, 0, 0, 0);
 
     reset_cover();
-    icon_play = QIcon(QStringLiteral(":/icons/assets/icons/icon-play.svg"));
-    icon_pause = QIcon(QStringLiteral(":/icons/assets/icons/icon-pause.svg"));
+    icon_play = QIcon(IconManager::shared_icon_path(QStringLiteral("icon-play")));
+    icon_pause = QIcon(IconManager::shared_icon_path(QStringLiteral("icon-pause")));
 
     connect(ui.btn_toggle, &QPushButton::clicked, this,
             [this] { _command(int(AudioCommand::PLAY_PAUSE)); });
@@ -57,17 +63,16 @@ AudioPlayer::AudioPlayer(BaseAudioController &controller, QWidget *parent)
     connect(ui.btn_next, &QPushButton::clicked, this,
             [this] { _command(int(AudioCommand::NEXT_SONG)); });
     connect(ui.cover, &QtImage::clicked, this, &AudioPlayer::on_clicked_cover);
-    connect(_loader, &CoverLoader::loaded, this, &AudioPlayer::_on_cover_decoded);
+    connect(_fetcher, &CoverFetcher::ready, this, &AudioPlayer::_on_cover_ready);
+    // The memo is cleared, so the next record naming the cover tries again.
+    connect(_fetcher, &CoverFetcher::failed, this, [this] { reset_cover(); });
+    connect(_fetcher, &CoverFetcher::download_ended, this,
+            [this] { ui.cover_spinner->toggle(false); });
 
     drop_shadow(this, 32, QColor(0, 0, 0, 140), 0, 4);
 }
 
-AudioPlayer::~AudioPlayer() {
-    // The reply belongs to the manager; its completion must not come back
-    // into a half-destroyed player.
-    if (_cover_load_reply)
-        _cover_load_reply->disconnect(this);
-}
+AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::_command(int command) {
     // The bool result only says whether the player took it; the next record
@@ -86,13 +91,15 @@ void AudioPlayer::on_show() {
 }
 
 void AudioPlayer::set_meta(const OptionalAudioMeta &given) {
+    // A record posted earlier is older than this one.
+    _posted_meta.reset();
     AudioMeta meta;
     if (given)
         meta = *given;
     else
         meta.playing = false; // no player: nothing plays
-    ui.song_name->set_full_text(has_text(meta.song) ? *meta.song : UNKNOWN);
-    ui.artist_name->set_full_text(has_text(meta.artist) ? *meta.artist : UNKNOWN);
+    ui.song_name->set_full_text(shown_text(meta.song));
+    ui.artist_name->set_full_text(shown_text(meta.artist));
 
     if (has_text(meta.cover_file))
         load_cover_by_file(*meta.cover_file);
@@ -107,6 +114,22 @@ void AudioPlayer::set_meta(const OptionalAudioMeta &given) {
     }
 }
 
+void AudioPlayer::post_meta(const OptionalAudioMeta &meta) {
+    const bool scheduled = _posted_meta.has_value();
+    _posted_meta = meta;
+    // Queued behind the records already waiting, so a burst ends in one showing.
+    if (!scheduled)
+        QMetaObject::invokeMethod(this, &AudioPlayer::_show_posted_meta, Qt::QueuedConnection);
+}
+
+void AudioPlayer::_show_posted_meta() {
+    if (!_posted_meta)
+        return;
+    const OptionalAudioMeta meta = std::move(*_posted_meta);
+    _posted_meta.reset();
+    set_meta(meta);
+}
+
 void AudioPlayer::set_cover_pixmap(const QPixmap &image, const std::optional<QString> &fill_mode) {
     ui.cover->setAlignment(Qt::AlignCenter);
     ui.cover->force_mode = fill_mode;
@@ -114,13 +137,7 @@ void AudioPlayer::set_cover_pixmap(const QPixmap &image, const std::optional<QSt
 }
 
 void AudioPlayer::_supersede_cover_work() {
-    _pending_cover_uri.reset();
-    _loader->cancel();
-    if (QNetworkReply *reply = _cover_load_reply) {
-        // No longer the pending one: its completion only cleans up.
-        _cover_load_reply = nullptr;
-        reply->abort();
-    }
+    _fetcher->cancel();
     ui.cover_spinner->toggle(false);
 }
 
@@ -140,17 +157,16 @@ void AudioPlayer::reset_cover() {
 }
 
 bool AudioPlayer::is_cover_pending() const {
-    return _loader->is_busy();
+    return _fetcher->is_busy();
 }
 
 void AudioPlayer::load_cover_by_file(const QString &filename) {
-    if (_pending_cover_uri == filename)
+    if (_fetcher->pending() == filename)
         return; // already on its way
     _supersede_cover_work();
     if (_current_cover_uri == filename)
         return; // already on screen
-    _pending_cover_uri = filename;
-    _pending_request = _loader->load_file(filename);
+    _fetcher->fetch_file(filename);
 }
 
 void AudioPlayer::load_cover_by_url(const QString &url) {
@@ -159,49 +175,16 @@ void AudioPlayer::load_cover_by_url(const QString &url) {
         reset_cover();
         return;
     }
-    if (_pending_cover_uri == url)
+    if (_fetcher->pending() == url)
         return;
     _supersede_cover_work();
     if (_current_cover_uri == url)
         return;
-    _pending_cover_uri = url;
     ui.cover_spinner->toggle(true);
-    QNetworkReply *reply = _cover_manager->get(QNetworkRequest(address));
-    _cover_load_reply = reply;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, url] { on_url_cover_loaded(reply, url); });
+    _fetcher->fetch_url(url);
 }
 
-void AudioPlayer::on_url_cover_loaded(QNetworkReply *reply, const QString &url) {
-    reply->deleteLater();
-    if (reply != _cover_load_reply)
-        return; // superseded by a newer record
-    _cover_load_reply = nullptr;
-    ui.cover_spinner->toggle(false);
-    try {
-        if (reply->error() != QNetworkReply::NoError) {
-            reset_cover();
-            return;
-        }
-        _pending_cover_uri = url;
-        _pending_request = _loader->load_data(reply->readAll());
-    } catch (const std::exception &e) {
-        std::printf("Error loading cover: %s\n", e.what());
-        std::fflush(stdout);
-        reset_cover();
-    }
-}
-
-void AudioPlayer::_on_cover_decoded(std::uint64_t request, const QImage &image) {
-    if (request != _pending_request || !_pending_cover_uri)
-        return;
-    const QString uri = *_pending_cover_uri;
-    _pending_cover_uri.reset();
-    if (image.isNull()) {
-        // The memo is cleared, so the next record naming it tries again.
-        reset_cover();
-        return;
-    }
+void AudioPlayer::_on_cover_ready(const QString &uri, const QImage &image) {
     _current_cover_uri = uri;
     set_cover_pixmap(QPixmap::fromImage(image));
     Q_EMIT cover_shown();

@@ -1,5 +1,6 @@
 #include "player/audio_player_ui.h"
 
+#include "shell/icon_manager.h"
 #include "player/pressed_toggle_animation.h"
 #include "widgets/qt_image.h"
 #include "widgets/qt_label.h"
@@ -125,8 +126,7 @@ QPushButton *AudioPlayerUi::create_button(const QString &icon_name) {
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(true); // Enter presses it, as Space does
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/assets/icons/") + icon_name + QStringLiteral(".svg"),
-                 QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(IconManager::shared_icon_path(icon_name), QSize(), QIcon::Normal, QIcon::Off);
     button->setIcon(icon);
     button->setIconSize(QSize(32, 32));
     return button;

@@ -5,24 +5,34 @@
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
-#include <optional>
+#include <functional>
+#include <memory>
 #include <thread>
 
 // Reads and decodes cover images on a worker thread of its own, shrunk so
 // that no side exceeds `max_side`, so the GUI thread never waits on a large
 // file. Only the newest request matters: a request not yet started is
-// replaced by the next one, and `loaded` is emitted only for the newest
-// request, never for one that was superseded or cancelled.
+// replaced by the next one, a decoding under way stops early once it is
+// superseded, and `loaded` is emitted only for the newest request, never for
+// one that was superseded or cancelled.
 //
 // Owned and called on the GUI thread; `loaded` arrives there. The destructor
-// stops and joins the worker.
+// stops the worker and waits at most STOP_WAIT for it: a read held by a hung
+// mount or a decoding that does not stop in time is left to end on its own
+// (it touches nothing but what it shares with this object), so quitting never
+// waits on a cover.
 class CoverLoader : public QObject {
     Q_OBJECT
 
 public:
+    // A file cover larger than this is not read: as large as a camera's
+    // picture at its finest quality, and decoding more would hold memory and
+    // a core for seconds.
+    static constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds STOP_WAIT{250};
+
     explicit CoverLoader(int max_side, QObject *parent = nullptr);
     ~CoverLoader() override;
 
@@ -34,39 +44,25 @@ public:
 
     bool is_busy() const { return _busy; }
 
-    // Reads an image from a file or from memory, shrunk to fit max_side.
-    // A null image when it cannot be read or decoded. Any thread.
-    static QImage read_image(const QString &path, const QByteArray &data, int max_side);
+    // Reads an image from a file (only a plain one, see read_cover_file) or
+    // from memory, shrunk to fit max_side. A null image when it cannot be
+    // read or decoded, or when `stop` says so while it is decoded. Any thread.
+    static QImage read_image(const QString &path, const QByteArray &data, int max_side,
+                             const std::function<bool()> &stop = {});
 
 Q_SIGNALS:
     // A null image when the request failed.
     void loaded(std::uint64_t request, const QImage &image);
 
 private:
-    struct Job {
-        std::uint64_t request = 0;
-        QString path;
-        QByteArray data;
-    };
+    struct State;
 
-    struct Done {
-        std::uint64_t request = 0;
-        QImage image;
-    };
-
-    std::uint64_t _queue(Job job);
-    void _run();
+    std::uint64_t _queue(const QString &path, const QByteArray &data);
     Q_INVOKABLE void _deliver();
 
-    const int _max_side;
     // GUI thread: the newest request number and whether it is still out.
     std::uint64_t _newest = 0;
     bool _busy = false;
-
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::optional<Job> _pending; // guarded by _mutex
-    std::optional<Done> _done;   // guarded by _mutex
-    bool _stopping = false;      // guarded by _mutex
+    std::shared_ptr<State> _state;
     std::thread _worker;
 };

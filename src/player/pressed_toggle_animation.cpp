@@ -1,5 +1,6 @@
 #include "player/pressed_toggle_animation.h"
 
+#include "shell/icon_manager.h"
 #include "widgets/qt_overlay.h"
 
 #include <QEasingCurve>
@@ -10,8 +11,7 @@
 PressedToggleAnimation::PressedToggleAnimation(const QString &state, QtOverlay *overlay)
     : _overlay(overlay) {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/assets/icons/icon-") + state + QStringLiteral(".svg"),
-                 QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(IconManager::shared_icon_path(QStringLiteral("icon-") + state), QSize(), QIcon::Normal, QIcon::Off);
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("background-color:rgba(17,17,17,180); border-radius: 20px;"));
     setFixedSize(54, 54);

@@ -47,10 +47,7 @@ QString ASSETS_DIR() {
 }
 
 QString get_temp_dir() {
-    QString dir = platform_paths::config_base_dir();
-    if (platform_paths::joins_app_name())
-        dir = QDir(dir).filePath(QString::fromLatin1(APP_NAME));
-    dir = QDir::cleanPath(dir);
+    const QString dir = QDir::cleanPath(platform_paths::config_dir());
     QDir().mkpath(dir);
     return dir;
 }

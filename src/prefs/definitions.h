@@ -8,7 +8,9 @@ inline constexpr char APP_ID[] = "tavelorium-connect"; // local server name of t
 inline constexpr char APP_NAME[] = "tavelorium";       // configuration folder name
 inline constexpr char APP_DISPLAY_NAME[] = "Tavelorium Connect";
 inline constexpr char COLOR_PRIMARY[] = "#9e37f3"; // accent colour of the widget kit
-inline constexpr bool IS_WIN_PORTABLE = true;      // Windows: keep configuration in ROOT_DIR
+// Windows: keep the configuration in ROOT_DIR, where the user can write there
+// and the copy is not an installed one (see platform_paths_win.cpp).
+inline constexpr bool IS_WIN_PORTABLE = true;
 
 // The folder with the program's own data files (assets/, and cava/ on Windows).
 // Found at run time: TAVELORIUM_SRC_DIR when set, else the first of the

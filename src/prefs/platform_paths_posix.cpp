@@ -1,5 +1,7 @@
 #include "prefs/platform_paths.h"
 
+#include "prefs/definitions.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,15 +13,11 @@ QString executable_path() {
     return target;
 }
 
-QString config_base_dir() {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
-}
-
-bool joins_app_name() {
-    return true;
+QString config_dir() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
+    return QDir(base).filePath(QString::fromLatin1(APP_NAME));
 }
 
 } // namespace platform_paths

@@ -2,8 +2,32 @@
 #include "prefs/platform_paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <windows.h>
+
+namespace {
+
+// An installed copy (its uninstaller beside it) keeps its settings per user
+// even where it could write next to itself: a per-user install, or wine,
+// where Program Files is writable.
+bool is_installed_copy(const QString &src_dir) {
+    return QFileInfo::exists(QDir(src_dir).filePath(QStringLiteral("Uninstall.exe")));
+}
+
+// Asked of the file system itself: attributes and ACL summaries do not tell
+// whether Program Files takes a new file from this user.
+bool takes_new_files(const QString &dir) {
+    QFile probe(QDir(dir).filePath(QStringLiteral(".tavelorium-write-probe")));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+} // namespace
 
 namespace platform_paths {
 
@@ -15,17 +39,14 @@ QString executable_path() {
     return QDir::fromNativeSeparators(QString::fromWCharArray(buffer, int(n)));
 }
 
-QString config_base_dir() {
-    if (IS_WIN_PORTABLE)
-        return ROOT_DIR();
-    const QString appdata = qEnvironmentVariable("APPDATA");
-    if (!appdata.isEmpty())
-        return appdata;
-    return QDir(QDir::homePath()).filePath(QStringLiteral("AppData/Roaming"));
-}
-
-bool joins_app_name() {
-    return !IS_WIN_PORTABLE;
+QString config_dir() {
+    const QString root = ROOT_DIR();
+    if (IS_WIN_PORTABLE && !is_installed_copy(SRC_DIR()) && takes_new_files(root))
+        return root;
+    QString appdata = qEnvironmentVariable("APPDATA");
+    if (appdata.isEmpty())
+        appdata = QDir(QDir::homePath()).filePath(QStringLiteral("AppData/Roaming"));
+    return QDir(QDir::fromNativeSeparators(appdata)).filePath(QString::fromLatin1(APP_NAME));
 }
 
 } // namespace platform_paths

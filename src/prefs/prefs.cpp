@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 QString prefs_key_name(PrefsKey key) {
     switch (key) {
     case PrefsKey::MAIN_WIDTH:
@@ -54,6 +56,8 @@ QString prefs_key_name(PrefsKey key) {
         return QStringLiteral("toggle_on_cover_click");
     case PrefsKey::SWITCH_ON_COVER_CLICK:
         return QStringLiteral("switch_on_cover_click");
+    case PrefsKey::PHONE_ADDRESS:
+        return QStringLiteral("phone_address");
     }
     return {};
 }
@@ -118,6 +122,7 @@ void Prefs::_read() {
         return;
     }
     _kept_aside = true;
+    _saved = false;
     qCWarning(lcPrefs).noquote()
         << QStringLiteral("Preferences file %1 %2: starting with the defaults and leaving it "
                           "untouched; changes made in this run are not saved")
@@ -164,31 +169,44 @@ bool Prefs::get_bool(PrefsKey key, std::optional<bool> fallback) const {
 
 bool Prefs::set(PrefsKey key, const QString &value) {
     _file.ensure_section(QString::fromLatin1(SECTION)).put(prefs_key_name(key), value);
-    if (_kept_aside) {
-        // The settings still take effect for this run.
-        Q_EMIT changed(PrefsOption{key, value});
-        return false;
+    // A setting takes effect for this run even when it cannot be kept.
+    QString problem;
+    if (!_kept_aside) {
+        problem = _write();
+        const bool was_saved = std::exchange(_saved, problem.isEmpty());
+        if (was_saved && !_saved) {
+            qCWarning(lcPrefs).noquote()
+                << QStringLiteral("Preferences file %1 could not be written (%2): settings "
+                                  "changed now hold until the application ends")
+                       .arg(QDir::toNativeSeparators(_path), problem);
+            Q_EMIT save_failed(problem);
+        }
     }
-    if (!_write())
-        return false;
     Q_EMIT changed(PrefsOption{key, value});
-    return true;
+    return !_kept_aside && problem.isEmpty();
 }
 
-bool Prefs::_write() const {
+QString Prefs::_write() const {
+    // Never empty: an empty text means the file was written.
+    const auto failure = [](const QString &text) {
+        return text.isEmpty() ? QStringLiteral("unknown error") : text;
+    };
     // Written beside the target and renamed over it, so a crash or a full disk
     // leaves the previous file intact instead of a truncated one.
     QSaveFile out(_path);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return failure(out.errorString());
     const QByteArray data = _file.serialize();
     // QSaveFile::commit() alone renames a short file into place when the disk
     // fills up during the final flush, so the flush is checked first.
     if (out.write(data) != data.size() || !out.flush()) {
+        const QString problem = failure(out.errorString());
         out.cancelWriting();
-        return false;
+        return problem;
     }
-    return out.commit();
+    if (!out.commit())
+        return failure(out.errorString());
+    return {};
 }
 
 Prefs &prefs() {

@@ -30,6 +30,9 @@ enum class PrefsKey {
     MOVE_META_TO_COVER,
     TOGGLE_ON_COVER_CLICK,
     SWITCH_ON_COVER_CLICK,
+    // The phone's address as the user typed it, for networks whose
+    // broadcasts do not reach the phone.
+    PHONE_ADDRESS,
 };
 
 // The key's name in prefs.ini.
@@ -76,27 +79,36 @@ public:
     int get_int(PrefsKey key, std::optional<int> fallback = std::nullopt) const;
     bool get_bool(PrefsKey key, std::optional<bool> fallback = std::nullopt) const;
 
-    // Stores the value and rewrites the file atomically. Returns false when the
-    // file could not be written: the value still holds in memory for this run,
-    // and `changed` is not emitted. With the file kept aside nothing is
-    // written; the value holds for this run, `changed` is emitted, and the
-    // result is false.
+    // Stores the value, rewrites the file atomically and emits `changed`.
+    // Returns false when the file could not be written: the value still holds
+    // and is announced for this run. The first failure after a successful
+    // write (or at start) is logged and emitted as `save_failed`; the next
+    // successful write saves every value of the run. With the file kept aside
+    // nothing is written; the value holds for this run, `changed` is emitted,
+    // and the result is false.
     bool set(PrefsKey key, const QString &value);
+
+    // True while the file holds every value set in this run.
+    bool saved() const { return _saved; }
 
     // Built-in default of a key, as text, when it has one.
     static std::optional<QString> default_value(PrefsKey key);
 
 Q_SIGNALS:
     void changed(const PrefsOption &option);
+    // Settings made from now on hold for this run only (see set).
+    void save_failed(const QString &problem);
 
 private:
-    bool _write() const;
+    // Empty on success, else why the file could not be written.
+    QString _write() const;
 
     void _read();
 
     QString _path;
     PrefsFile _file;
     bool _kept_aside = false;
+    bool _saved = true;
 };
 
 // The process-wide store, in the configuration folder; created on first use.

@@ -44,7 +44,11 @@ void IconManager::refresh_icons() {
 
 QString IconManager::icon_path(const QString &theme, const QString &name) {
     return QLatin1String(RESOURCE_ROOT) + QStringLiteral("theme_") + theme + QLatin1Char('/') +
-           name + QStringLiteral(".svg");
+           name + QLatin1Char('.') + icon_suffix();
+}
+
+QString IconManager::shared_icon_path(const QString &name) {
+    return QLatin1String(RESOURCE_ROOT) + name + QLatin1Char('.') + icon_suffix();
 }
 
 const IconManager::Entry *IconManager::_find(const QAbstractButton *button) const {

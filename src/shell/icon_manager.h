@@ -25,6 +25,11 @@ public:
     QString theme() const { return _theme; }
     // Resource path of a themed icon, e.g. ":/icons/assets/icons/theme_dark/icon-plus.svg".
     static QString icon_path(const QString &theme, const QString &name);
+    // Resource path of an icon that both themes share, e.g. ":/icons/assets/icons/icon-play.svg".
+    static QString shared_icon_path(const QString &name);
+    // The icons' file type: "svg", or "png" in builds whose Qt has no SVG
+    // support (1x and @2x images rendered at build time).
+    static QString icon_suffix() { return QStringLiteral(TAV_ICON_SUFFIX); }
 
 private:
     struct Entry {

@@ -1,5 +1,7 @@
 #include "shell/style_sheet.h"
 
+#include "shell/icon_manager.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -21,5 +23,11 @@ std::optional<QString> compose_style_sheet(const QString &styles_dir, bool dark)
         dir.filePath(dark ? QStringLiteral("dark-theme.qss") : QStringLiteral("light-theme.qss")));
     if (!global || !theme)
         return std::nullopt;
-    return *global + *theme;
+    QString sheet = *global + *theme;
+    // The sheets name the built-in icons by their SVG sources; a build without
+    // SVG support carries them as PNGs of the same name.
+    const QString suffix = IconManager::icon_suffix();
+    if (suffix != QLatin1String("svg"))
+        sheet.replace(QStringLiteral(".svg)"), QLatin1Char('.') + suffix + QLatin1Char(')'));
+    return sheet;
 }

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -46,6 +47,8 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
 
     connect(&app.capture(), &BaseAudioCapture::status_signal, this,
             [this](AudioCaptureStatus status) { on_audio_capture_status(status); });
+    connect(&app.capture(), &BaseAudioCapture::problem_signal, this,
+            [this](const CaptureProblem &problem) { on_audio_capture_problem(problem); });
     connect(&app.controller(), &BaseAudioController::source_changed, this,
             [this](const AudioSource &source, AudioSource::Action action) {
                 on_audio_source_changed(source, action);
@@ -56,6 +59,10 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
             });
 
     ui->input_port->setValue(app.socket_manager().port.load());
+    ui->input_phone_address->setText(prefs().get(PrefsKey::PHONE_ADDRESS).value_or(QString()));
+    _search_hint_timer.setSingleShot(true);
+    _search_hint_timer.setInterval(SEARCH_HINT_DELAY);
+    connect(&_search_hint_timer, &QTimer::timeout, this, [this] { _show_search_hint(); });
 
     connect(ui->menu_btn_mini_player, &QAction::triggered, this,
             [this] { app.open_mini_player(); });
@@ -69,6 +76,8 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
             [this] { toggle_device_connect(); });
     connect(ui->input_port, &QSpinBox::valueChanged, this,
             [this](int value) { on_port_change(value); });
+    connect(ui->input_phone_address, &QLineEdit::textEdited, this,
+            [this](const QString &text) { on_phone_address_change(text); });
 
     const std::pair<QAction *, BaseAudioController::Mode> modes[] = {
         {ui->source_mode_auto, BaseAudioController::SWITCH_PLAYER_AUTO},
@@ -162,7 +171,27 @@ void MainWindow::on_prefs_change(const PrefsOption &option) {
 
 void MainWindow::on_audio_capture_status(AudioCaptureStatus status) {
     _capture_status = status;
-    switch (status) {
+    // A new run leaves the last one's problem behind; its end keeps it.
+    if (status != AudioCaptureStatus::DISABLED)
+        _capture_problem.reset();
+    _show_capture_state();
+}
+
+void MainWindow::on_audio_capture_problem(const CaptureProblem &problem) {
+    _capture_problem = problem;
+    _show_capture_state();
+}
+
+void MainWindow::_show_capture_state() {
+    ui->show_capture_problem(_capture_problem ? capture_problem_text(*_capture_problem)
+                                              : QString());
+    if (_capture_problem) {
+        ui->audio_capture_status->setText(tr("Not running"));
+        return;
+    }
+    if (!_capture_status)
+        return;
+    switch (*_capture_status) {
     case AudioCaptureStatus::CONNECTING:
         ui->audio_capture_status->setText(tr("Connecting..."));
         break;
@@ -175,9 +204,53 @@ void MainWindow::on_audio_capture_status(AudioCaptureStatus status) {
     }
 }
 
+QString MainWindow::capture_problem_text(const CaptureProblem &problem) {
+    const QString again = tr("Then connect the phone again.");
+    switch (problem.kind) {
+    case CaptureProblem::NOT_INSTALLED:
+        if (problem.package.isEmpty())
+            return tr("%1 is missing or cannot be run, so no spectrum is captured. Reinstall "
+                      "Tavelorium Connect.")
+                .arg(problem.program);
+        return tr("%1 is not installed, so no spectrum is captured. Install the package "
+                  "“%2”.")
+                   .arg(problem.program, problem.package) +
+               u' ' + again;
+    case CaptureProblem::NO_SOUND_SERVER:
+        return tr("%1 found no sound server (PulseAudio or PipeWire) to listen to. Start the "
+                  "sound server, or log in to a desktop session with sound.")
+                   .arg(problem.program) +
+               u' ' + again;
+    case CaptureProblem::ENDED: {
+        QString text;
+        if (!problem.exit_status)
+            text = tr("%1 stopped sending sound levels.").arg(problem.program);
+        else if (*problem.exit_status < 0)
+            text = tr("%1 was ended by signal %2.").arg(problem.program).arg(-*problem.exit_status);
+        else
+            text = tr("%1 ended with exit status %2.").arg(problem.program).arg(*problem.exit_status);
+        if (!problem.said.isEmpty())
+            text += u' ' + tr("It said: “%1”").arg(problem.said);
+        return text + u' ' + again;
+    }
+    case CaptureProblem::FAILED:
+        break;
+    }
+    return tr("The spectrum capture could not start: %1").arg(problem.detail);
+}
+
 void MainWindow::on_socket_status(SocketManager::Status status, const QString &message) {
     ui->socket_status_value->setStyleSheet(QStringLiteral("font-weight: 400;"));
     ui->socket_error_message->hide();
+    // The hint waits for a search that goes on without a phone, and goes
+    // once a phone answers or the search ends.
+    if (status == SocketManager::BROADCAST_CONNECTED) {
+        if (!_search_hint_timer.isActive() && ui->socket_search_hint->isHidden())
+            _search_hint_timer.start();
+    } else {
+        _search_hint_timer.stop();
+        ui->socket_search_hint->hide();
+    }
     const QString bold = QStringLiteral("font-weight: 600;");
     switch (status) {
     case SocketManager::DIRECT_CONNECTED:
@@ -220,6 +293,29 @@ void MainWindow::on_port_change(int value) {
     prefs().set(PrefsKey::SOCKET_PORT, QString::number(value));
 }
 
+void MainWindow::on_phone_address_change(const QString &text) {
+    const QString address = text.trimmed();
+    const bool usable =
+        address.isEmpty() || SocketManager::phone_address_from_text(address).has_value();
+    ui->mark_phone_address_invalid(!usable);
+    if (usable)
+        prefs().set(PrefsKey::PHONE_ADDRESS, address);
+}
+
+void MainWindow::set_search_hint_delay(std::chrono::milliseconds delay) {
+    _search_hint_timer.setInterval(delay);
+}
+
+void MainWindow::_show_search_hint() {
+    ui->socket_search_hint->setText(
+        tr("No phone has answered yet. Check that the phone is on the same network as this "
+           "computer (not a guest network, without a VPN between them) and that a firewall "
+           "lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone's "
+           "address above.")
+            .arg(app.socket_manager().port.load()));
+    ui->socket_search_hint->show();
+}
+
 void MainWindow::open_settings() {
     MainSettingsDialog dialog;
     dialog.exec();
@@ -245,8 +341,9 @@ void MainWindow::open_help_web() {
 void MainWindow::retranslateUi() {
     ui->retranslateUi(this);
     on_socket_status(app.socket_manager().get_status());
-    if (_capture_status)
-        on_audio_capture_status(*_capture_status);
+    if (!ui->socket_search_hint->isHidden())
+        _show_search_hint();
+    _show_capture_state();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {

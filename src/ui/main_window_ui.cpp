@@ -15,8 +15,10 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -164,14 +166,20 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     auto *connector_layout = create_base_layout(connector_body_group, true);
     connector_group->layout->addWidget(connector_body_group);
 
-    // Port: label above, box and step buttons beside it.
+    // Port, and the phone's address below it: labels on the left, the
+    // fields in one column on the right.
     socket_group_child = new QFrame(connector_body_group);
-    auto *port_row = create_base_layout(socket_group_child, false, 0, 6);
+    auto *fields = new QGridLayout(socket_group_child);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setHorizontalSpacing(6);
+    fields->setVerticalSpacing(6);
+    // Room to spare goes to the labels; the fields keep a compact column.
+    fields->setColumnStretch(0, 1);
     auto *port_label_frame = new QFrame(socket_group_child);
     auto *port_label_layout = create_base_layout(port_label_frame, true, 0, 2);
     port_label = heading_label(PADDING_0, port_label_frame);
     port_label_layout->addWidget(port_label);
-    port_row->addWidget(port_label_frame);
+    fields->addWidget(port_label_frame, 0, 0);
 
     port_group = plain_frame(socket_group_child);
     auto *port_layout = create_base_layout(port_group, false, 0, 4);
@@ -196,7 +204,16 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     port_layout->addWidget(btn_port_dec);
     port_layout->addWidget(btn_port_inc);
     new PortStepsFollowBox(input_port, {btn_port_dec, btn_port_inc});
-    port_row->addWidget(port_group);
+    fields->addWidget(port_group, 0, 1);
+
+    phone_address_label = heading_label(PADDING_0, socket_group_child);
+    fields->addWidget(phone_address_label, 1, 0);
+    input_phone_address = new QLineEdit(socket_group_child);
+    input_phone_address->setProperty("class", QStringLiteral("input"));
+    input_phone_address->setMinimumHeight(34);
+    // The longest dotted address.
+    input_phone_address->setMaxLength(15);
+    fields->addWidget(input_phone_address, 1, 1);
     connector_layout->addWidget(socket_group_child);
 
     // Paired device.
@@ -225,6 +242,14 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     status_row->addWidget(socket_status_spinner);
     connector_layout->addWidget(socket_status_group);
 
+    socket_search_hint = new QLabel(connector_body_group);
+    socket_search_hint->setWordWrap(true);
+    socket_search_hint->setStyleSheet(
+        QStringLiteral("padding:10px 12px; margin-top:8px; background:rgba(158, 55, 243, 0.12); "
+                       "border-radius:12px;"));
+    socket_search_hint->hide();
+    connector_layout->addWidget(socket_search_hint);
+
     left->addWidget(connector_group);
     left->addItem(fixed_spacer(10));
 
@@ -246,7 +271,7 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     left->addItem(fixed_spacer(32));
 
     capture_group = new QtGroup(body);
-    capture_group->setFixedHeight(120);
+    capture_group->setFixedHeight(CAPTURE_GROUP_HEIGHT);
     capture_group->setStyleSheet(QStringLiteral("padding-top:0; padding-bottom:0;"));
     auto *capture_body = new QFrame(capture_group);
     capture_body->setProperty("class", QStringLiteral("group"));
@@ -260,6 +285,13 @@ void MainWindowUi::_build_left_column(QBoxLayout *columns) {
     capture_row->addWidget(audio_capture_status, 1);
     capture_row->addWidget(capture_description, 2);
     capture_body_layout->addWidget(capture_row_frame);
+    capture_problem = new QLabel(capture_body);
+    capture_problem->setWordWrap(true);
+    capture_problem->setStyleSheet(
+        QStringLiteral("padding:10px 12px; margin-top:8px; background:rgba(222, 85, 65, 0.1); "
+                       "border-radius:12px; color:rgba(222, 85, 65, 1);"));
+    capture_problem->hide();
+    capture_body_layout->addWidget(capture_problem);
     capture_group->layout->addWidget(capture_body);
     left->addWidget(capture_group);
 
@@ -360,6 +392,12 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
     socket_status_heading->setText(tr("Connection status"));
     socket_status_value->setText(tr("Disconnected"));
     port_label->setText(tr("Connection port"));
+    phone_address_label->setText(tr("Phone address"));
+    input_phone_address->setPlaceholderText(tr("optional"));
+    input_phone_address->setToolTip(
+        tr("Only needed when the phone does not find this computer by itself: the search then "
+           "also calls the phone at this address (shown in the phone's Wi-Fi details, for "
+           "example 192.168.1.20)."));
     connect_device_btn->setText(tr("Connect Device"));
     capture_group->title->setText(tr("Capturing Audio"));
     audio_capture_status->setText(tr("Disabled"));
@@ -380,14 +418,15 @@ void MainWindowUi::retranslateUi(QMainWindow *window) {
 
     // Icon-only controls: what a screen reader says, and a tooltip.
     input_port->setAccessibleName(tr("Connection port"));
+    input_phone_address->setAccessibleName(tr("Phone address"));
     name_icon_control(btn_port_dec, tr("Lower port number"));
     name_icon_control(btn_port_inc, tr("Higher port number"));
     name_icon_control(btn_open_player, tr("Mini Player Mode"));
 }
 
 QList<QWidget *> MainWindowUi::tab_chain() const {
-    QList<QWidget *> chain{input_port, btn_port_dec, btn_port_inc, connect_device_btn,
-                           btn_open_player};
+    QList<QWidget *> chain{input_port,          btn_port_dec,       btn_port_inc,
+                           input_phone_address, connect_device_btn, btn_open_player};
     if (QLayoutItem *item = player_container->count() > 0 ? player_container->itemAt(0) : nullptr;
         item && item->widget()) {
         for (QPushButton *button : item->widget()->findChildren<QPushButton *>())
@@ -527,6 +566,26 @@ void MainWindowUi::recalc_layout() {
         connector_body_group->layout()->invalidate();
     if (body && body->layout())
         body->layout()->invalidate();
+}
+
+void MainWindowUi::show_capture_problem(const QString &text) {
+    capture_problem->setText(text);
+    capture_problem->setVisible(!text.isEmpty());
+    if (text.isEmpty()) {
+        capture_group->setFixedHeight(CAPTURE_GROUP_HEIGHT);
+    } else {
+        capture_group->setMinimumHeight(CAPTURE_GROUP_HEIGHT);
+        capture_group->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void MainWindowUi::mark_phone_address_invalid(bool invalid) {
+    if (input_phone_address->property("invalid").toBool() == invalid)
+        return;
+    input_phone_address->setProperty("invalid", invalid);
+    input_phone_address->style()->unpolish(input_phone_address);
+    input_phone_address->style()->polish(input_phone_address);
+    input_phone_address->update();
 }
 
 void MainWindowUi::modify_port(int delta) {

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QLayout;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -36,6 +37,8 @@ public:
     // The list shows the placeholder at a row's height when empty.
     static constexpr int SOURCE_PLACEHOLDER_HEIGHT = 52;
     static constexpr int SOURCES_MAX_HEIGHT = 224;
+    // The capture card's height while it has no reason to show.
+    static constexpr int CAPTURE_GROUP_HEIGHT = 120;
 
     void setupUi(QMainWindow *window);
     void retranslateUi(QMainWindow *window);
@@ -57,6 +60,11 @@ public:
     void refresh_sources_scroll_height();
     void recalc_layout();
     void modify_port(int delta);
+    // Shows the reason in the capture card, which grows to hold it; an empty
+    // text hides it and gives the card back its height.
+    void show_capture_problem(const QString &text);
+    // Marks the phone's address as one that cannot be used.
+    void mark_phone_address_invalid(bool invalid);
     // Tab runs as the window reads: the left column top to bottom, then the
     // right one (the player's controls, the switching mode, each source row's
     // radio button and then its Disallow button). Called again whenever the
@@ -77,18 +85,25 @@ public:
     QSpinBox *input_port = nullptr;
     QPushButton *btn_port_dec = nullptr;
     QPushButton *btn_port_inc = nullptr;
+    QLabel *phone_address_label = nullptr;
+    // The phone's address, for networks that do not pass broadcasts on.
+    QLineEdit *input_phone_address = nullptr;
     QLabel *socket_device_heading = nullptr;
     QLabel *socket_device_value = nullptr;
     QFrame *socket_status_group = nullptr;
     QLabel *socket_status_heading = nullptr;
     QLabel *socket_status_value = nullptr;
     QtSpinnerDots *socket_status_spinner = nullptr;
+    // What to check when no phone answers the search; hidden until then.
+    QLabel *socket_search_hint = nullptr;
     QLabel *socket_error_message = nullptr;
     QPushButton *connect_device_btn = nullptr;
 
     QtGroup *capture_group = nullptr;
     QLabel *audio_capture_status = nullptr;
     QLabel *capture_description = nullptr;
+    // Why the capture is not running; hidden while there is no such reason.
+    QLabel *capture_problem = nullptr;
 
     QFrame *player_container_frame = nullptr;
     QtGroup *player_group = nullptr;

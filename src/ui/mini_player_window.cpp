@@ -1,5 +1,6 @@
 #include "ui/mini_player_window.h"
 
+#include "shell/icon_manager.h"
 #include "player/audio_player.h"
 #include "prefs/prefs.h"
 #include "shell/translucency.h"
@@ -101,7 +102,7 @@ QPushButton *MiniPlayerWindow::create_button(const QString &icon_name, QSize ico
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(true); // Enter presses it, as Space does
-    button->setIcon(QIcon(QStringLiteral(":/icons/assets/icons/") + icon_name));
+    button->setIcon(QIcon(IconManager::shared_icon_path(icon_name)));
     button->setIconSize(icon_size);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: none; border: none; border-radius: 10px; }"
@@ -120,11 +121,11 @@ QFrame *MiniPlayerWindow::create_toolbar() {
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(10, 0, 10, 0);
 
-    btn_quit = create_button(QStringLiteral("icon-shutdown.svg"));
+    btn_quit = create_button(QStringLiteral("icon-shutdown"));
     connect(btn_quit, &QPushButton::clicked, qApp, &QCoreApplication::quit);
-    btn_settings = create_button(QStringLiteral("icon-settings.svg"), QSize(22, 22));
+    btn_settings = create_button(QStringLiteral("icon-settings"), QSize(22, 22));
     connect(btn_settings, &QPushButton::clicked, this, &MiniPlayerWindow::open_settings);
-    btn_expand = create_button(QStringLiteral("icon-maxi.svg"));
+    btn_expand = create_button(QStringLiteral("icon-maxi"));
     connect(btn_expand, &QPushButton::clicked, this, &MiniPlayerWindow::close_to_main_window);
 
     layout->addWidget(btn_quit);

@@ -56,10 +56,11 @@ private Q_SLOTS:
 
     void records_reach_the_shown_player() {
         _tavelorium->on_get_audio_meta(record(QStringLiteral("First")));
-        QCOMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("First"));
+        // Shown once the records queued before it have been taken.
+        QTRY_COMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("First"));
         // An absent record resets it.
         _tavelorium->on_get_audio_meta(std::nullopt);
-        QCOMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("Unknown"));
+        QTRY_COMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("Unknown"));
     }
 
     void a_close_from_outside_keeps_the_window() {
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(_tavelorium->mini_player(), window.data());
         // Still the mini player's: records keep reaching it.
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Hidden")));
-        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Hidden"));
+        QTRY_COMPARE(player->ui.song_name->full_text(), QStringLiteral("Hidden"));
 
         _tavelorium->toggle_mini_player();
         QVERIFY(window->isVisible());
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(player->window() != nullptr);
         QVERIFY(player->window()->isVisible());
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Back home")));
-        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
+        QTRY_COMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
     }
 
     // Off screen, the player is left alone: the main window minimised or
@@ -124,13 +125,15 @@ private Q_SLOTS:
         main->showMinimized();
         QTRY_VERIFY(main->isMinimized());
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Minimised")));
+        QCoreApplication::processEvents();
         QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
         main->hide();
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Hidden")));
+        QCoreApplication::processEvents();
         QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Back home"));
         main->showNormal();
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Shown")));
-        QCOMPARE(player->ui.song_name->full_text(), QStringLiteral("Shown"));
+        QTRY_COMPARE(player->ui.song_name->full_text(), QStringLiteral("Shown"));
     }
 };
 

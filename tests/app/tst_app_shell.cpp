@@ -1,6 +1,7 @@
 // The application object's shell duties: the style sheets and the icon theme
 // on every theme decision (keeping the old look when a style sheet is
-// missing), and bringing the main window forward for a second start.
+// missing), bringing the main window forward for a second start, and the
+// phone's address handed to the link.
 
 #include "app/app.h"
 #include "app_support.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
         shell::use_private_config(_config);
         prefs().set(PrefsKey::AUTO_SOCKET_CONNECT, QStringLiteral("0"));
         prefs().set(PrefsKey::THEME, QStringLiteral("light"));
+        prefs().set(PrefsKey::PHONE_ADDRESS, QStringLiteral("10.9.8.7"));
         QVERIFY(!read_style(QStringLiteral("global.qss")).isEmpty());
         _tavelorium = apptest::make_app();
     }
@@ -53,6 +55,19 @@ private Q_SLOTS:
     void applied_at_construction() {
         QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
+    }
+
+    // Stored at start, then each change as the main window stores it; what
+    // cannot be a phone's address leaves the link without one.
+    void phone_address_reaches_the_link() {
+        QCOMPARE(_tavelorium->socket->phone_address.load(), 0x0a090807u);
+        prefs().set(PrefsKey::PHONE_ADDRESS, QStringLiteral("192.168.1.20"));
+        QCOMPARE(_tavelorium->socket->phone_address.load(), 0xc0a80114u);
+        prefs().set(PrefsKey::PHONE_ADDRESS, QStringLiteral("127.0.0.1"));
+        QCOMPARE(_tavelorium->socket->phone_address.load(), 0u);
+        prefs().set(PrefsKey::PHONE_ADDRESS, QStringLiteral("192.168.1.20"));
+        prefs().set(PrefsKey::PHONE_ADDRESS, QString());
+        QCOMPARE(_tavelorium->socket->phone_address.load(), 0u);
     }
 
     void follows_each_decision() {

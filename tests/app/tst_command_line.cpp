@@ -6,13 +6,60 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
 using OptStatus = std::optional<int>;
+
+namespace {
+
+// UDP datagrams this network namespace has sent so far.
+qint64 udp_datagrams_sent() {
+    QFile snmp("/proc/net/snmp");
+    if (!snmp.open(QIODevice::ReadOnly))
+        return -1;
+    QStringList names;
+    for (const QByteArray &line : snmp.readAll().split('\n')) {
+        if (!line.startsWith("Udp: "))
+            continue;
+        const QStringList fields = QString::fromLatin1(line).split(' ', Qt::SkipEmptyParts);
+        if (names.isEmpty()) {
+            names = fields;
+            continue;
+        }
+        const qsizetype column = names.indexOf("OutDatagrams");
+        return column > 0 && column < fields.size() ? fields[column].toLongLong() : -1;
+    }
+    return -1;
+}
+
+bool run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A program that starts for real: offscreen, its configuration and runtime
+// folders in `home`, Qt's logging rules its own.
+QProcessEnvironment started_program_environment(const QTemporaryDir &home) {
+    QDir().mkpath(home.filePath("run"));
+    QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.remove("QT_LOGGING_RULES");
+    return env;
+}
+
+} // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -50,6 +97,11 @@ private Q_SLOTS:
             << "Unexpected argument 'song.mp3'";
         QTest::newRow("background") << QStringList{"--background"} << OptStatus{} << ""
                                     << "";
+        QTest::newRow("verbose") << QStringList{"--verbose"} << OptStatus{} << ""
+                                 << "";
+        QTest::newRow("verbose in the background")
+            << QStringList{"--background", "--verbose"} << OptStatus{} << ""
+            << "";
         QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-style=fusion",
                                                           "--reverse", "-session",  "1234_5"}
                                            << OptStatus{} << ""
@@ -69,6 +121,7 @@ private Q_SLOTS:
             CommandLine::parse(QStringList{"/usr/bin/tavelorium-connect"} + arguments);
         QCOMPARE(line.exit_status, exit_status);
         QCOMPARE(line.background, arguments.contains(QStringLiteral("--background")));
+        QCOMPARE(line.verbose, arguments.contains(QStringLiteral("--verbose")));
         if (output.isEmpty())
             QCOMPARE(line.output, QString());
         else
@@ -83,6 +136,7 @@ private Q_SLOTS:
         const QString text = CommandLine::parse({"tavelorium-connect", "--help"}).output;
         QVERIFY(text.contains("--version"));
         QVERIFY(text.contains("--background"));
+        QVERIFY(text.contains("--verbose"));
         QVERIFY2(!text.contains("platform"), qPrintable(text));
         QVERIFY2(!text.contains("<executable_name>"), qPrintable(text));
     }
@@ -136,14 +190,7 @@ private Q_SLOTS:
     // window waits minimised, and the link searches (here on loopback only).
     void program_starts_in_the_background() {
         QTemporaryDir home;
-        QDir().mkpath(home.filePath("run"));
-        QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+        QProcessEnvironment env = started_program_environment(home);
         env.insert("QT_LOGGING_RULES", "tavelorium.*.info=true");
         QProcess program;
         program.setProcessEnvironment(env);
@@ -162,6 +209,67 @@ private Q_SLOTS:
         QFile stored(home.filePath("config/tavelorium/prefs.ini"));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QVERIFY(!stored.readAll().contains("show_tray"));
+    }
+
+    // The link's debug line for a network without a default route: the hello
+    // to 255.255.255.255 cannot leave, the one to the network's own broadcast
+    // address can. That needs such a network, made here as a veth pair in the
+    // test's private namespace; never where a real network card is.
+    void program_logs_debug_lines_only_with_verbose_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logging_rules");
+        QTest::addColumn<bool>("debug_shown");
+        QTest::newRow("verbose") << QStringList{"--background", "--verbose"} << "" << true;
+        QTest::newRow("without") << QStringList{"--background"} << "" << false;
+        QTest::newRow("info lines alone from the environment")
+            << QStringList{"--background"} << "tavelorium.*.info=true" << false;
+        QTest::newRow("the environment quietens one category")
+            << QStringList{"--background", "--verbose"} << "tavelorium.link.debug=false" << false;
+    }
+    void program_logs_debug_lines_only_with_verbose() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, logging_rules);
+        QFETCH(bool, debug_shown);
+
+        for (const QNetworkInterface &card : QNetworkInterface::allInterfaces()) {
+            if (!card.flags().testFlag(QNetworkInterface::IsLoopBack))
+                QSKIP("needs a private network namespace with loopback alone (tests/netlab/isolated)");
+        }
+        QVERIFY(run("ip", {"link", "add", "tavverbose0", "type", "veth", "peer", "name",
+                           "tavverbose1"}));
+        const auto remove_pair = qScopeGuard([] { run("ip", {"link", "del", "tavverbose0"}); });
+        QVERIFY(run("ip", {"addr", "add", "10.233.41.1/24", "brd", "+", "dev", "tavverbose0"}));
+        QVERIFY(run("ip", {"link", "set", "tavverbose0", "up"}));
+        QVERIFY(run("ip", {"link", "set", "tavverbose1", "up"}));
+
+        QTemporaryDir home;
+        QProcessEnvironment env = started_program_environment(home);
+        if (!logging_rules.isEmpty())
+            env.insert("QT_LOGGING_RULES", logging_rules);
+        const qint64 sent_before = udp_datagrams_sent();
+        QVERIFY(sent_before >= 0);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(shell::app_binary(), arguments);
+        // Two hellos to 10.233.41.255 mean the first search pass, which
+        // writes its debug line before it listens, is over.
+        QTRY_VERIFY_WITH_TIMEOUT(udp_datagrams_sent() >= sent_before + 2, 30000);
+        QString out;
+        const QString debug_line = "tavelorium.link: hello to 255.255.255.255 not sent";
+        if (debug_shown)
+            QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromLocal8Bit(program.readAll()),
+                                      out.contains(debug_line)),
+                                     10000);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        out += QString::fromLocal8Bit(program.readAll());
+        QVERIFY2(out.contains(debug_line) == debug_shown, qPrintable(out));
+        // --verbose shows the info lines as well.
+        if (debug_shown)
+            QVERIFY2(out.contains("tavelorium.app: assets"), qPrintable(out));
     }
 };
 

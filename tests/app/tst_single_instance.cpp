@@ -20,7 +20,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #ifndef TAV_SECOND_START_LIMIT_MS
 #define TAV_SECOND_START_LIMIT_MS 1000
@@ -149,6 +151,42 @@ private Q_SLOTS:
         // The server still serves the next start.
         send_from_thread(SingleInstance::server_name(), {"activate"});
         QTRY_COMPARE(activated.count(), activations + 1);
+    }
+
+    // Clients that connect and send nothing, all at once (a program gone
+    // wrong, or one that means harm): each is closed after its own limit, and
+    // meanwhile a real second start is served, and the GUI thread is free.
+    void silent_clients_hold_nothing() {
+        SingleInstance first;
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        // Server side, each connection the guard holds open when activated.
+        int open_at_activation = -1;
+        connect(&first, &SingleInstance::activateRequested, this, [&] {
+            open_at_activation = 0;
+            for (QLocalSocket *held : first.server->findChildren<QLocalSocket *>())
+                open_at_activation += held->state() == QLocalSocket::ConnectedState;
+        });
+        constexpr int SILENT = 20;
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < SILENT; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(SingleInstance::server_name());
+            QVERIFY(silent.back()->waitForConnected(1000));
+        }
+        QLocalSocket second;
+        second.connectToServer(SingleInstance::server_name());
+        QVERIFY(second.waitForConnected(1000));
+        second.write(SingleInstance::MESSAGE);
+        QVERIFY(second.waitForBytesWritten(1000));
+
+        QVERIFY(activated.wait(5000));
+        QCOMPARE(activated.count(), 1);
+        // Blocking reads would have spent a limit on each silent one first.
+        QVERIFY2(open_at_activation >= SILENT, qPrintable(QString::number(open_at_activation)));
+        // Each is closed in the end.
+        for (const auto &socket : silent)
+            QTRY_COMPARE(socket->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(activated.count(), 1);
     }
 
     void stale_socket_file_does_not_block_the_next_start() {

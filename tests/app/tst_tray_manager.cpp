@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -20,6 +22,8 @@
 
 #include <memory>
 #include <optional>
+
+Q_DECLARE_METATYPE(SocketManager::Status)
 
 namespace {
 
@@ -99,8 +103,21 @@ private Q_SLOTS:
         QCOMPARE(closing_last_window_quits(), close_quits);
     }
 
+    void follows_the_settings_at_once_data() {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("saved") << true;
+        // Settings that cannot be saved still hold for this run.
+        QTest::newRow("not saved") << false;
+    }
     void follows_the_settings_at_once() {
-        Prefs store(_stores.filePath(QStringLiteral("live.ini")));
+        QFETCH(bool, writable);
+        // A regular file where the folder should be: nothing can be written there.
+        const QString blocker = _stores.filePath(QStringLiteral("not-a-folder"));
+        QFile(blocker).open(QIODevice::WriteOnly);
+        Prefs store(writable ? _stores.filePath(QStringLiteral("live.ini"))
+                             : blocker + QStringLiteral("/prefs.ini"));
+        if (!writable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
         TrayManager tray(*_tavelorium, store, [] { return true; });
         QVERIFY(!tray.tray->isVisible());
         QVERIFY(QApplication::quitOnLastWindowClosed());
@@ -173,6 +190,48 @@ private Q_SLOTS:
         QVERIFY(!tray.tray->icon().isNull());
     }
 
+    // The tooltip names the link's state as it changes, with the first
+    // paragraph of a failure's reason.
+    void tooltip_follows_the_link_data() {
+        QTest::addColumn<SocketManager::Status>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("searching") << SocketManager::BROADCAST_CONNECTED << QString()
+                                   << "Tavelorium Connect\nSearching for the phone…";
+        QTest::newRow("pairing") << SocketManager::DEVICE_PAIRED << "10.0.0.7"
+                                 << "Tavelorium Connect\nConnected to the phone at 10.0.0.7";
+        QTest::newRow("stopped") << SocketManager::DISCONNECTED << QString()
+                                 << "Tavelorium Connect\nNot connected";
+        QTest::newRow("failed")
+            << SocketManager::DISCONNECTED
+            << "Port 5000 is taken by another program.\n\nChoose another port."
+            << "Tavelorium Connect\nNot connected\nPort 5000 is taken by another program.";
+    }
+    void tooltip_follows_the_link() {
+        QFETCH(SocketManager::Status, status);
+        QFETCH(QString, message);
+        TrayManager tray(*_tavelorium);
+        QCOMPARE(tray.tray->toolTip(), QStringLiteral("Tavelorium Connect\nNot connected"));
+        Q_EMIT _tavelorium->socket->status_signal(status, message);
+        QTEST(tray.tray->toolTip(), "tooltip");
+    }
+
+    // The real link, in a namespace with loopback alone: the search starts
+    // and fails, and the tooltip follows both.
+    void tooltip_follows_the_real_link() {
+        TrayManager tray(*_tavelorium);
+        QStringList seen;
+        QObject::connect(_tavelorium->socket.get(), &SocketManager::status_signal, tray.tray.get(),
+                         [&] { seen << tray.tray->toolTip(); });
+        _tavelorium->socket->connect_socket();
+        QTRY_VERIFY(!_tavelorium->socket->is_connected());
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen[0], QStringLiteral("Tavelorium Connect\nSearching for the phone…"));
+        QCOMPARE(seen[1], QStringLiteral("Tavelorium Connect\nNot connected\n"
+                                         "It looks like your internet is down."));
+        _tavelorium->socket->stop();
+    }
+
     // A language switch while the app runs reaches the menu, which is no
     // visible window.
     void menu_follows_a_language_switch() {
@@ -185,6 +244,7 @@ private Q_SLOTS:
         });
         QTRY_COMPARE(tray.action_exit->text(), QStringLiteral("Beenden"));
         QCOMPARE(tray.action_show_app->text(), QStringLiteral("Tavelorium anzeigen"));
+        QCOMPARE(tray.tray->toolTip(), QStringLiteral("Tavelorium Connect\nNicht verbunden"));
     }
 
     // Started at login: no window where the tray can bring one back, else the

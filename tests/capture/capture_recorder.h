@@ -31,11 +31,24 @@ public:
                 _changed.notify_all();
             },
             Qt::DirectConnection);
+        QObject::connect(
+            &capture, &BaseAudioCapture::problem_signal, &capture,
+            [this](const CaptureProblem &problem) {
+                std::lock_guard lock(_mutex);
+                _problems.append(problem);
+                _changed.notify_all();
+            },
+            Qt::DirectConnection);
     }
 
     QList<AudioCaptureStatus> statuses() const {
         std::lock_guard lock(_mutex);
         return _statuses;
+    }
+
+    QList<CaptureProblem> problems() const {
+        std::lock_guard lock(_mutex);
+        return _problems;
     }
 
     QList<SpectrumFrame> frames() const {
@@ -78,6 +91,7 @@ public:
         std::lock_guard lock(_mutex);
         _statuses.clear();
         _frames.clear();
+        _problems.clear();
     }
 
 private:
@@ -85,4 +99,5 @@ private:
     std::condition_variable _changed;
     QList<AudioCaptureStatus> _statuses;
     QList<SpectrumFrame> _frames;
+    QList<CaptureProblem> _problems;
 };

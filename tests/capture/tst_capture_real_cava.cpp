@@ -8,6 +8,7 @@
 #include "capture/win_audio_capture.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void initTestCase();
     void streams_the_tone_data();
     void streams_the_tone();
+    void no_sound_server_is_told();
 
 private:
     std::unique_ptr<PulseFixture> _pulse;
@@ -125,6 +127,27 @@ void TestCaptureRealCava::streams_the_tone() {
     capture->stop();
     QCOMPARE(recorder.statuses(),
              (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
+}
+
+// Without a sound server the analyser ends at once; the run says why, in
+// words the window can turn into a hint.
+void TestCaptureRealCava::no_sound_server_is_told() {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([server] { qputenv("PULSE_SERVER", server); });
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(_dir.filePath("no-server-here")));
+    BaseAudioCapture::Options options;
+    options.pid_file = _dir.filePath("cava.pid");
+    options.raw_target = _dir.filePath("cava.fifo");
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Spectrum capture ended: cava exited"));
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(Status::DISABLED));
+    QCOMPARE(recorder.problems().size(), 1);
+    const CaptureProblem problem = recorder.problems().first();
+    QVERIFY2(problem.kind == CaptureProblem::NO_SOUND_SERVER, qPrintable(problem.said));
+    QCOMPARE(problem.program, QStringLiteral("cava"));
 }
 
 QTEST_GUILESS_MAIN(TestCaptureRealCava)

@@ -26,8 +26,40 @@ struct ProbeResult {
     QString errors;
 };
 
-// Runs tests/capture/capture_probe with `env`, as `uid` when one is given.
-ProbeResult run_probe(const QProcessEnvironment &env, std::optional<uid_t> uid) {
+// A copy of `file` in `folder`, which every account can reach; empty on failure.
+QString reachable_copy(const QString &file, const QString &folder) {
+    const QString copy = QDir(folder).filePath(QFileInfo(file).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy) ||
+        !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::ExeOther))
+        return {};
+    return copy;
+}
+
+// The sanitizers read the suppression files their options name, and end the
+// program when they cannot: those go along into `folder` too.
+QString copy_suppressions(QProcessEnvironment &env, const QString &folder) {
+    static const QRegularExpression named(QStringLiteral("(^|[: ])suppressions=([^: ]+)"));
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString variable = QString::fromLatin1(name);
+        QString options = env.value(variable);
+        const QRegularExpressionMatch match = named.match(options);
+        if (!match.hasMatch())
+            continue;
+        const QString copy = reachable_copy(match.captured(2), folder);
+        if (copy.isEmpty())
+            return QStringLiteral("cannot copy ") + match.captured(2);
+        options.replace(match.capturedStart(2), match.capturedLength(2), copy);
+        env.insert(variable, options);
+    }
+    return {};
+}
+
+// Runs `program` with `env`, as `uid` when one is given.
+ProbeResult run_probe(const QString &program, const QProcessEnvironment &env,
+                      std::optional<uid_t> uid) {
     QProcess probe;
     probe.setProcessEnvironment(env);
     if (uid) {
@@ -37,7 +69,7 @@ ProbeResult run_probe(const QProcessEnvironment &env, std::optional<uid_t> uid) 
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
     }
-    probe.start(QStringLiteral(TAV_CAPTURE_PROBE), {});
+    probe.start(program, {});
     ProbeResult result;
     if (!probe.waitForFinished(60000)) {
         probe.kill();
@@ -50,6 +82,8 @@ ProbeResult run_probe(const QProcessEnvironment &env, std::optional<uid_t> uid) 
             result.values[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
     }
     result.errors = QString::fromLocal8Bit(probe.readAllStandardError());
+    if (probe.error() == QProcess::FailedToStart)
+        result.errors += probe.errorString();
     return result;
 }
 
@@ -78,7 +112,6 @@ void TestCaptureTwoUsers::initTestCase() {
         QSKIP("runs the capture as two accounts (root and nobody), so it needs root");
     if (QStandardPaths::findExecutable("cava").isEmpty())
         QSKIP("cava is not installed");
-    // The probe must be reachable for nobody along its whole path.
     if (::access(TAV_CAPTURE_PROBE, X_OK) != 0)
         QFAIL("the probe is not built");
     _pulse = std::make_unique<PulseFixture>();
@@ -92,7 +125,8 @@ void TestCaptureTwoUsers::user_after_root() {
     // Root's runtime folder is the one the fixture set for this process.
     const QProcessEnvironment root_env = QProcessEnvironment::systemEnvironment();
     const QString root_runtime = root_env.value("XDG_RUNTIME_DIR");
-    const ProbeResult as_root = run_probe(root_env, std::nullopt);
+    const ProbeResult as_root =
+        run_probe(QStringLiteral(TAV_CAPTURE_PROBE), root_env, std::nullopt);
     QVERIFY2(as_root.exit_code == 0, qPrintable(as_root.errors));
     QCOMPARE(as_root.values["raw_target"], QDir(root_runtime).filePath("cava.fifo"));
     QCOMPARE(as_root.values["pid_file"], QDir(root_runtime).filePath("cava_process.pid"));
@@ -112,7 +146,19 @@ void TestCaptureTwoUsers::user_after_root() {
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("HOME", runtime);
     env.remove("XDG_CONFIG_HOME");
-    const ProbeResult as_nobody = run_probe(env, NOBODY);
+    // The build folder may be out of nobody's reach (a clone in root's home,
+    // mode 0700): it runs a copy of the probe from a folder it can enter,
+    // which goes with this test's temporary folder.
+    const QString programs = _dir.filePath("nobody-bin");
+    QVERIFY(QDir().mkpath(programs));
+    QVERIFY(QFile::setPermissions(programs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther));
+    const QString probe = reachable_copy(QStringLiteral(TAV_CAPTURE_PROBE), programs);
+    QVERIFY(!probe.isEmpty());
+    const QString copied = copy_suppressions(env, programs);
+    QVERIFY2(copied.isEmpty(), qPrintable(copied));
+    const ProbeResult as_nobody = run_probe(probe, env, NOBODY);
     QVERIFY2(as_nobody.exit_code == 0,
              qPrintable(QString("exit %1, statuses %2: %3")
                             .arg(as_nobody.exit_code)

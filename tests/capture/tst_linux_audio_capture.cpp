@@ -337,6 +337,8 @@ void TestLinuxAudioCapture::pipe_wait_ends() {
     QTRY_VERIFY(!capture.is_alive());
     QCOMPARE(recorder.statuses(), (QList<Status>{Status::CONNECTING, Status::DISABLED}));
     QVERIFY(!FakeCava::process_exists(pid));
+    // Only an end the analyser chose is a problem.
+    QCOMPARE(recorder.problems().size(), call_stop ? 0 : 1);
 }
 
 void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries() {
@@ -351,6 +353,12 @@ void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries(
     QTRY_VERIFY(!capture.is_alive());
     QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
     QVERIFY(!QFile::exists(fake.path("cava.pid")));
+    // The window can say which program is missing and which package brings it.
+    QCOMPARE(recorder.problems().size(), 1);
+    const CaptureProblem missing = recorder.problems().first();
+    QCOMPARE(missing.kind, CaptureProblem::NOT_INSTALLED);
+    QCOMPARE(missing.program, QStringLiteral("cava"));
+    QCOMPARE(missing.package, QStringLiteral("cava"));
 
     // Now it is there: the next start runs it.
     QVERIFY(QDir().mkpath(fake.path("bin")));
@@ -359,21 +367,37 @@ void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries(
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED));
     QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+    QCOMPARE(recorder.problems().size(), 2);
+    QCOMPARE(recorder.problems().last().kind, CaptureProblem::ENDED);
 }
 
 void TestLinuxAudioCapture::early_end_is_logged_with_its_reason_data() {
     QTest::addColumn<QByteArray>("before_open");
+    QTest::addColumn<QByteArray>("say");
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("said");
     QTest::newRow("before opening its pipe")
-        << QByteArray("exit")
-        << "cava exited with status 3 before opening its pipe; it said: no sound server here";
+        << QByteArray("exit") << QByteArray("no sound\nhere")
+        << "cava exited with status 3 before opening its pipe; it said: no sound here"
+        << int(CaptureProblem::ENDED) << "no sound here";
     QTest::newRow("while streaming")
-        << QByteArray()
-        << "cava exited with status 3 while streaming; it said: no sound server here";
+        << QByteArray() << QByteArray("no sound\nhere")
+        << "cava exited with status 3 while streaming; it said: no sound here"
+        << int(CaptureProblem::ENDED) << "no sound here";
+    // What cava 0.8 prints without a sound server.
+    const QByteArray pulse = "Could not open pulseaudio mainloop to find default device name: "
+                             "0\ncheck if pulseaudio is running";
+    const QString pulse_said = QString::fromLatin1(pulse).replace(u'\n', u' ');
+    QTest::newRow("no sound server")
+        << QByteArray("exit") << pulse
+        << "cava exited with status 3 before opening its pipe; it said: " + pulse_said
+        << int(CaptureProblem::NO_SOUND_SERVER) << pulse_said;
 }
 
 void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
     QFETCH(QByteArray, before_open);
+    QFETCH(QByteArray, say);
     QFETCH(QString, logged);
     FakeCava fake;
     // Under the real name, as the log names the program.
@@ -385,7 +409,7 @@ void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
         fake.set_before_open(before_open.constData());
     fake.set_frames(FakeCava::uniform_frames({255}));
     // With the window-title escape the real program prints first.
-    fake.set_say("\x1b]0;cava\x07no sound server\nhere");
+    fake.set_say(QByteArray("\x1b]0;cava\x07" + say).constData());
     fake.set_exit_status(3);
     LinuxAudioCapture capture(options);
     CaptureRecorder recorder(capture);
@@ -395,6 +419,13 @@ void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED));
     QTRY_VERIFY(!capture.is_alive());
+    // Told before the run's last state, with the analyser's own words.
+    QCOMPARE(recorder.problems().size(), 1);
+    const CaptureProblem problem = recorder.problems().first();
+    QTEST(int(problem.kind), "kind");
+    QCOMPARE(problem.program, QStringLiteral("cava"));
+    QCOMPARE(problem.exit_status, std::optional<int>(3));
+    QTEST(problem.said, "said");
 }
 
 void TestLinuxAudioCapture::stop_and_start_from_two_threads() {

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void default_paths();
     void run_reads_frames_from_standard_output();
     void stop_kills_the_child();
+    void missing_analyser_says_where_it_goes();
 
 private:
     static BaseAudioCapture::Options options_for(const FakeCava &fake) {
@@ -91,6 +92,22 @@ void TestWinAudioCapture::stop_kills_the_child() {
     QVERIFY(!FakeCava::process_exists(pid));
     // The configuration file stays for the next run.
     QVERIFY(QFile::exists(fake.path("cava_config.conf")));
+}
+
+void TestWinAudioCapture::missing_analyser_says_where_it_goes() {
+    FakeCava fake;
+    BaseAudioCapture::Options options = options_for(fake);
+    options.program = fake.path("cava/cava.exe");
+    WinAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("Spectrum capture failed: cava is missing: put cava.exe in " +
+                                    QDir::toNativeSeparators(fake.path("cava"))));
+    QVERIFY(capture.start());
+    QTRY_VERIFY(!capture.is_alive());
+    QVERIFY(recorder.statuses().isEmpty());
+    QVERIFY(fake.starts().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWinAudioCapture)

@@ -177,6 +177,7 @@ public:
         _daemon.waitForFinished(3000);
     }
     QString address() const { return _address; }
+    qint64 pid() const { return _daemon.processId(); }
 
 private:
     QTemporaryDir _dir;

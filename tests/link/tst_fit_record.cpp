@@ -52,6 +52,19 @@ QByteArray record(const QStringList &texts) {
            escape(texts[1]) + "\", \"st\": 1}";
 }
 
+// record() with a cover address after the play state; an empty address is left out.
+QByteArray with_address(const QStringList &texts) {
+    QByteArray out = record(texts);
+    if (!texts[2].isEmpty())
+        out.insert(out.size() - 1, ", \"co\": \"" + escape(texts[2]) + "\"");
+    return out;
+}
+
+QString address(int length) {
+    const QString start = QStringLiteral("https://img.example/");
+    return start + QString(length - start.size(), u'a');
+}
+
 QString repeated(const QString &unit, int times) {
     QString out;
     for (int i = 0; i < times; ++i)
@@ -65,6 +78,26 @@ constexpr qsizetype MAX_PAYLOAD = SocketManager::MAX_DATAGRAM_SIZE - 2;
 
 class TestFitRecord : public QObject {
     Q_OBJECT
+
+    // A link paired with a phone on `net`, which has sent nothing yet; null
+    // when it did not pair.
+    static std::unique_ptr<SocketManager> paired_link(const std::shared_ptr<FakeNetwork> &net) {
+        SocketManager::Timing timing;
+        timing.search_delay = 20ms;
+        timing.direct_delay = 5ms;
+        timing.pairing_hello_gap = 5ms;
+        auto link = std::make_unique<SocketManager>([](int, const QByteArray &) { return true; },
+                                                    timing, net->factory());
+        link->connect_socket();
+        QByteArray request;
+        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
+        datagram::append_u16(request, TAV_SECRET_INT);
+        net->deliver(request, 0x0a000002);
+        if (!QTest::qWaitFor([&] { return link->get_status() == SocketManager::DIRECT_CONNECTED; }))
+            return nullptr;
+        net->clear_sent();
+        return link;
+    }
 
 private Q_SLOTS:
     void a_record_that_fits_is_unchanged() {
@@ -106,24 +139,52 @@ private Q_SLOTS:
         QVERIFY(length > 1000);
     }
 
+    // A cover address that would need cutting goes whole or not at all.
+    void a_cover_address_goes_whole_or_not_at_all_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("title_whole");
+        QTest::newRow("70,000-character address")
+            << QStringLiteral("Song") << address(70000) << false << true;
+        QTest::newRow("70,000-character address and 70,000-character title")
+            << repeated(QStringLiteral("t"), 70000) << address(70000) << false << false;
+        QTest::newRow("address that only just fits")
+            << QStringLiteral("Song") << address(int(MAX_PAYLOAD) - 60) << true << false;
+        QTest::newRow("address that fits beside a shortened title")
+            << repeated(QStringLiteral("ж"), 11000) << address(50000) << true << false;
+        QTest::newRow("short address, long title")
+            << repeated(QStringLiteral("ж"), 11000) << address(40) << true << false;
+    }
+    void a_cover_address_goes_whole_or_not_at_all() {
+        QFETCH(QString, title);
+        QFETCH(QString, address);
+        QFETCH(bool, kept);
+        QFETCH(bool, title_whole);
+        const QStringList texts{title, QStringLiteral("Artist")};
+        const std::optional<QByteArray> fitted =
+            fit_record(texts, MAX_PAYLOAD, with_address, {address});
+        QVERIFY(fitted);
+        QVERIFY(fitted->size() <= MAX_PAYLOAD);
+        const QByteArray whole_address = ", \"co\": \"" + address.toLatin1() + "\"}";
+        QCOMPARE(fitted->endsWith(whole_address), kept);
+        if (!kept)
+            QVERIFY(!fitted->contains("\"co\""));
+        const QStringList cut = texts_of(*fitted);
+        QVERIFY(title.startsWith(cut[0]));
+        QCOMPARE(cut[0] == title, title_whole);
+        QVERIFY(cut[1] == QStringLiteral("Artist") || !title_whole);
+    }
+
     void nothing_when_even_empty_texts_do_not_fit() {
         QCOMPARE(fit_record({QStringLiteral("a"), QStringLiteral("b")}, 10, record), std::nullopt);
     }
 
     void the_link_sends_the_shortened_record() {
         auto net = std::make_shared<FakeNetwork>();
-        SocketManager::Timing timing;
-        timing.search_delay = 20ms;
-        timing.direct_delay = 5ms;
-        timing.pairing_hello_gap = 5ms;
-        SocketManager link([](int, const QByteArray &) { return true; }, timing, net->factory());
-        link.connect_socket();
-        QByteArray request;
-        datagram::append_u16(request, SocketManager::CONNECT_FROM_MOB);
-        datagram::append_u16(request, datagram::SECRET_INT);
-        net->deliver(request, 0x0a000002);
-        QTRY_COMPARE(link.get_status(), SocketManager::DIRECT_CONNECTED);
-        net->clear_sent();
+        const std::unique_ptr<SocketManager> paired = paired_link(net);
+        QVERIFY(paired);
+        SocketManager &link = *paired;
 
         const QStringList texts{repeated(QStringLiteral("ж"), 11000), QStringLiteral("Artist")};
         link.send_record(SocketManager::META, texts, record);
@@ -133,6 +194,22 @@ private Q_SLOTS:
         QVERIFY(sent[0].data.size() <= SocketManager::MAX_DATAGRAM_SIZE);
         QVERIFY(sent[0].data.size() > SocketManager::MAX_DATAGRAM_SIZE - 6);
         QVERIFY(sent[0].data.endsWith("\"ar\": \"Artist\", \"st\": 1}"));
+    }
+
+    void the_link_sends_the_record_without_an_address_too_long_for_it() {
+        auto net = std::make_shared<FakeNetwork>();
+        const std::unique_ptr<SocketManager> paired = paired_link(net);
+        QVERIFY(paired);
+        SocketManager &link = *paired;
+
+        const QStringList texts{QStringLiteral("Song"), QStringLiteral("Artist")};
+        link.send_record(SocketManager::META, texts, with_address, {address(70000)});
+        link.send_record(SocketManager::META, texts, with_address, {address(100)});
+        const QList<SentDatagram> sent = net->sent_snapshot();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].data, datagram::typed(SocketManager::META, record(texts)));
+        QCOMPARE(sent[1].data, datagram::typed(SocketManager::META,
+                                               with_address(texts + QStringList{address(100)})));
     }
 };
 

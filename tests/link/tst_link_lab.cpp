@@ -91,6 +91,35 @@ private Q_SLOTS:
         QCOMPARE(phone.matching(QStringLiteral("CONNECT_FROM_PC")).size(), hellos);
     }
 
+    // A phone that answers every hello it hears: both of the search round
+    // (the limited broadcast and the LAN's own) and the pairing's three.
+    void a_phone_answering_every_hello_pairs_once() {
+        lab::Process phone, app;
+        QVERIFY(lab::start_phone(phone, {QStringLiteral("--answer-every-hello")}));
+        QVERIFY(lab::start_app(app, _config.path()));
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        const QString pairing =
+            QStringLiteral("status 10 ") + QRegularExpression::escape(lab::host_ip("PHONE"));
+        QVERIFY(!app.wait_for(QStringLiteral("status 20")).isEmpty());
+        // The first command is answered at once, not after further pairings.
+        phone.write_line(QStringLiteral("ping COMMAND_NEXT"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_NEXT")).isEmpty());
+        QTest::qWait(2000); // a search round and more: no pairing follows
+        const QStringList requests = phone.matching(QStringLiteral("^SENT CONNECT_FROM_MOB"));
+        QVERIFY2(requests.size() >= 4, qPrintable(requests.join(u'\n')));
+        QCOMPARE(app.matching(pairing).size(), 1);
+        QCOMPARE(phone.matching(QStringLiteral("CONNECT_FROM_PC .* to=unicast")).size(), 3);
+
+        // The same phone pairing again later is a new pairing, and again one.
+        phone.write_line(QStringLiteral("pair"));
+        QCOMPARE(app.wait_for(pairing, 2).size(), 2);
+        QCOMPARE(app.wait_for(QStringLiteral("status 20"), 2).size(), 2);
+        QCOMPARE(phone.wait_for(QStringLiteral("CONNECT_FROM_PC .* to=unicast"), 6).size(), 6);
+        QTest::qWait(2000);
+        QCOMPARE(app.matching(pairing).size(), 2);
+        QCOMPARE(phone.matching(QStringLiteral("CONNECT_FROM_PC .* to=unicast")).size(), 6);
+    }
+
     void sigterm_ends_the_link_promptly() {
         lab::Process phone, app;
         QVERIFY(lab::start_phone(phone));

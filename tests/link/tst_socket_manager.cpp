@@ -187,14 +187,35 @@ private Q_SLOTS:
         QVERIFY(!link->is_connected());
     }
 
+    // A port taken by another program says so, with the way out; other
+    // failures keep the system's own words.
+    void bind_failure_reports_system_error_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("in_use");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port taken")
+            << 98 << "Address already in use" << true
+            << "Port 5000 is taken by another program.\n\nChoose another port in the main "
+               "window (the phone app must use the same port), or close the other program, "
+               "then connect again.";
+        QTest::newRow("other failure") << 13 << "Permission denied" << false
+                                       << "[Errno 13] Permission denied";
+    }
     void bind_failure_reports_system_error() {
-        net->open_error = SocketError{98, QStringLiteral("Address already in use"), false};
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(bool, in_use);
+        SocketError error{code, text, false};
+        error.address_in_use = in_use;
+        net->open_error = error;
         make_link();
         StatusLog log(*link);
+        link->port = 5000;
         link->connect_socket();
         QTRY_COMPARE(log.entries.size(), 1);
         QCOMPARE(log.entries[0].first, int(SocketManager::DISCONNECTED));
-        QCOMPARE(log.entries[0].second, QStringLiteral("[Errno 98] Address already in use"));
+        QTEST(log.entries[0].second, "message");
         QVERIFY(!link->is_connected());
         QTest::qWait(50);
         QVERIFY(net->sent_snapshot().isEmpty());
@@ -301,6 +322,92 @@ private Q_SLOTS:
             QVERIFY(log.entries[1].second.startsWith(
                 QStringLiteral("It looks like your internet is down.")));
         }
+    }
+
+    // Where broadcasts do not arrive, the phone the user named is called
+    // straight in every round, besides the broadcasts; a change takes effect
+    // at the next round; the phone answers and pairs as usual, and from then
+    // on the hellos go to the peer alone.
+    void named_phone_is_called_while_searching() {
+        Networks networks;
+        networks.set({LAN_A});
+        make_link_on(networks);
+        link->phone_address = PHONE_2;
+        link->connect_socket();
+        QTRY_VERIFY(hello_destinations().count(PHONE_2) >= 3);
+        const QList<quint32> sent = hello_destinations();
+        for (qsizetype i = 0; i + 2 < sent.size(); i += 3)
+            QCOMPARE(sent.mid(i, 3), (QList<quint32>{0xffffffffu, LAN_A, PHONE_2}));
+
+        link->phone_address = PHONE;
+        QTRY_VERIFY(hello_destinations().count(PHONE) >= 2);
+        net->clear_sent();
+        QTRY_VERIFY(hello_destinations().count(LAN_A) >= 2);
+        QVERIFY(!hello_destinations().contains(PHONE_2));
+
+        pair_with(PHONE);
+        QTest::qWait(60);
+        const QList<quint32> all = hello_destinations();
+        const qsizetype last_broadcast = all.lastIndexOf(LAN_A);
+        QVERIFY(all.size() > last_broadcast + 1);
+        for (const quint32 to : all.mid(last_broadcast + 1))
+            QCOMPARE(to, PHONE);
+        QCOMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+    }
+
+    // The named phone counts as one more way out: out of reach it does not
+    // end the search; the only one that takes the hello, it keeps it going.
+    void named_phone_and_the_end_of_the_search_data() {
+        QTest::addColumn<QList<quint32>>("unreachable");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("named phone out of reach")
+            << QList<quint32>{PHONE} << true;
+        QTest::newRow("only the named phone reached")
+            << QList<quint32>{SocketManager::BROADCAST_ADDRESS} << true;
+        QTest::newRow("nothing reached")
+            << QList<quint32>{SocketManager::BROADCAST_ADDRESS, PHONE} << false;
+    }
+    void named_phone_and_the_end_of_the_search() {
+        QFETCH(QList<quint32>, unreachable);
+        QFETCH(bool, searching);
+        make_link();
+        StatusLog log(*link);
+        {
+            std::lock_guard lock(net->mutex);
+            net->unreachable = unreachable;
+        }
+        link->phone_address = PHONE;
+        link->connect_socket();
+        if (searching) {
+            // Several rounds went out by the way that is left.
+            QTRY_VERIFY(net->sent_snapshot().size() >= 3);
+            QCOMPARE(log.states(), QList<int>{1});
+            QCOMPARE(link->get_status(), SocketManager::BROADCAST_CONNECTED);
+        } else {
+            QTRY_COMPARE(log.states(), (QList<int>{1, 0}));
+            QVERIFY(log.entries[1].second.startsWith(
+                QStringLiteral("It looks like your internet is down.")));
+        }
+    }
+
+    void phone_address_from_text_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("address"); // 0: refused
+        QTest::newRow("private LAN") << "192.168.1.20" << quint32(0xc0a80114);
+        QTest::newRow("blanks around") << " 10.0.0.2 " << PHONE;
+        QTest::newRow("empty") << "" << 0u;
+        QTest::newRow("three parts") << "10.0.2" << 0u;
+        QTest::newRow("part too big") << "10.0.0.256" << 0u;
+        QTest::newRow("host name") << "phone.local" << 0u;
+        QTest::newRow("unspecified") << "0.0.0.0" << 0u;
+        QTest::newRow("loopback") << "127.0.0.1" << 0u;
+        QTest::newRow("multicast") << "224.0.0.251" << 0u;
+        QTest::newRow("broadcast") << "255.255.255.255" << 0u;
+    }
+    void phone_address_from_text() {
+        QFETCH(QString, text);
+        QFETCH(quint32, address);
+        QCOMPARE(SocketManager::phone_address_from_text(text).value_or(0), address);
     }
 
     void networks_are_listed_now_and_then() {
@@ -436,6 +543,69 @@ private Q_SLOTS:
         net->deliver(bytes({12, 0}), PHONE_2);
         drain();
         QCOMPARE(commands.snapshot(), QStringList{"12:"});
+    }
+
+    // The phone answers every hello it hears: both of a search round's, and
+    // the pairing's own. Those answers are the pairing under way; another
+    // phone, or the same one once the pairing is past, pairs anew.
+    void repeated_pairing_requests_data() {
+        QTest::addColumn<quint32>("sender");
+        QTest::addColumn<int>("when"); // 0: with the first, 1: while pairing, 2: once direct
+        QTest::addColumn<int>("window_ms");
+        QTest::addColumn<int>("pairings");
+        QTest::newRow("both hellos of a round") << PHONE << 0 << 5000 << 1;
+        QTest::newRow("answer to a pairing hello") << PHONE << 1 << 5000 << 1;
+        QTest::newRow("just paired") << PHONE << 2 << 5000 << 1;
+        QTest::newRow("same phone, a round later") << PHONE << 2 << 0 << 2;
+        QTest::newRow("another phone, same round") << PHONE_2 << 0 << 5000 << 2;
+        QTest::newRow("another phone while pairing") << PHONE_2 << 1 << 5000 << 2;
+        QTest::newRow("another phone just after") << PHONE_2 << 2 << 5000 << 2;
+    }
+    void repeated_pairing_requests() {
+        QFETCH(quint32, sender);
+        QFETCH(int, when);
+        QFETCH(int, window_ms);
+        QFETCH(int, pairings);
+        SocketManager::Timing timing = fast_timing();
+        timing.same_pairing = std::chrono::milliseconds(window_ms);
+        make_link(timing);
+        StatusLog log(*link);
+        link->connect_socket();
+        QTRY_VERIFY(!net->sent_snapshot().isEmpty());
+
+        if (when == 1)
+            net->hold_at(FakeNetwork::Point::send_direct_hello);
+        net->deliver(pairing_request(), PHONE);
+        if (when == 0)
+            net->deliver(pairing_request(), sender);
+        if (when == 1) {
+            QTRY_VERIFY(net->is_held());
+            net->deliver(pairing_request(), sender);
+            net->release();
+        }
+        if (when == 2) {
+            QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+            net->deliver(pairing_request(), sender);
+        }
+        const auto paired = [&log] {
+            QCoreApplication::processEvents(); // what the listener posted so far
+            return log.states().count(int(SocketManager::DEVICE_PAIRED));
+        };
+        const quint32 peer = pairings == 1 ? PHONE : sender;
+        if (pairings > 1) {
+            QTRY_COMPARE(paired(), pairings);
+            QTRY_COMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        }
+        // Handled in order: once this is answered, the second request has been too.
+        net->deliver(bytes({8, 0, 11, 0}), peer);
+        QTRY_COMPARE(pongs(), QStringList{"01000b00"});
+
+        QCOMPARE(paired(), pairings);
+        QCOMPARE(link->get_status(), SocketManager::DIRECT_CONNECTED);
+        QCOMPARE(link->client_ip(), datagram::ipv4_to_text(peer));
+        QCOMPARE(net->opened_count(), 1 + pairings);
+        QCOMPARE(hello_destinations().count(PHONE) + hello_destinations().count(PHONE_2),
+                 3 * pairings);
     }
 
     void send_typed_needs_a_peer() {

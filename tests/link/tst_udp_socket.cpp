@@ -3,6 +3,28 @@
 #include <QTest>
 
 #include <cerrno>
+#include <system_error>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#endif
+
+namespace {
+
+// The codes come from the system's socket layer: Winsock's WSA codes on
+// Windows, errno values elsewhere; the text is the system's own for the code.
+#ifdef Q_OS_WIN
+constexpr int ADDRESS_IN_USE = WSAEADDRINUSE;
+constexpr int NETWORK_UNREACHABLE = WSAENETUNREACH;
+#else
+constexpr int ADDRESS_IN_USE = EADDRINUSE;
+constexpr int NETWORK_UNREACHABLE = ENETUNREACH;
+#endif
+
+QString system_text(int code) {
+    return QString::fromStdString(std::system_category().message(code));
+}
+
+} // namespace
 
 // Real sockets, inside a private network namespace that has only loopback.
 class TestUdpSocket : public QObject {
@@ -26,8 +48,9 @@ private Q_SLOTS:
         QVERIFY(first);
         auto second = open_system_udp_socket(41001, true, &error);
         QVERIFY(!second);
-        QCOMPARE(error.code, EADDRINUSE);
-        QCOMPARE(error.text, QStringLiteral("Address already in use"));
+        QCOMPARE(error.code, ADDRESS_IN_USE);
+        QCOMPARE(error.text, system_text(ADDRESS_IN_USE));
+        QVERIFY(!error.text.isEmpty());
         first->close();
         QVERIFY(open_system_udp_socket(41001, false, &error)); // free again after close
     }
@@ -37,7 +60,7 @@ private Q_SLOTS:
         auto s = open_system_udp_socket(41002, true, &error);
         QVERIFY(s);
         QVERIFY(!s->send_to(0xffffffffu, 41002, QByteArray("\x05\x00\x01\x02", 4), &error));
-        QCOMPARE(error.code, ENETUNREACH);
+        QCOMPARE(error.code, NETWORK_UNREACHABLE);
         QVERIFY(error.network_unreachable);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on loopback for cover downloads: each path answers
-// with a fixed body, and paths marked as held answer only when released.
+// with a fixed body, paths marked as held answer only when released, and
+// endless ones send their body again and again, without end.
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +19,7 @@ public:
         QByteArray type = "image/png";
         QByteArray body;
         bool held = false;
+        bool endless = false;
     };
 
     CoverServer() {
@@ -63,6 +65,18 @@ private:
 
     void _answer(QTcpSocket *socket, const QString &path) {
         const Route route = routes.value(path, Route{"404 Not Found", "text/plain", "no", false});
+        if (route.endless) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + route.type +
+                          "\r\nConnection: close\r\n\r\n");
+            // More each time the last went out; ends only with the client.
+            const QByteArray body = route.body;
+            connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body] {
+                if (socket->bytesToWrite() < body.size())
+                    socket->write(body);
+            });
+            socket->write(body);
+            return;
+        }
         socket->write("HTTP/1.1 " + route.status + "\r\nContent-Type: " + route.type +
                       "\r\nContent-Length: " + QByteArray::number(route.body.size()) +
                       "\r\nConnection: close\r\n\r\n" + route.body);

@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 #include "player/audio_player.h"
+#include "player/cover_fetcher.h"
 #include "player/cover_loader.h"
 #include "player/pressed_toggle_animation.h"
 #include "prefs/prefs.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -293,6 +296,96 @@ private Q_SLOTS:
         server.release(QStringLiteral("/slow.png"));
         QCOMPARE(_player->_current_cover_uri, _blue);
         QCOMPARE(shown_colour(*_player), QColor(Qt::blue));
+    }
+
+    // A server that never answers, and one that streams without end: each
+    // download ends within its limits and falls back as a failed one.
+    void web_covers_are_bounded_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("never answers") << "/silent.png" << false;
+        QTest::newRow("streams without end") << "/endless.png" << true;
+    }
+
+    void web_covers_are_bounded() {
+        QFETCH(QString, path);
+        QFETCH(bool, endless);
+        CoverServer server;
+        QVERIFY(server.ok());
+        CoverServer::Route &route = server.routes[path];
+        route.held = !endless;
+        route.endless = endless;
+        route.body = QByteArray(64 * 1024, 'x');
+        // Limits a test can wait out; the endless one meets the size limit
+        // long before its time is up.
+        const auto time_limit = std::chrono::milliseconds(endless ? 60000 : 1500);
+        _player->cover_fetcher().set_download_limits(1024 * 1024, time_limit);
+
+        _player->set_meta(record(_red));
+        settle();
+        _player->set_meta(record(std::nullopt, server.url(path).toString()));
+        QVERIFY(!_player->ui.cover_spinner->isHidden());
+        QTRY_COMPARE(server.requests(path), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!_player->is_cover_pending(), 30000);
+        QVERIFY(_player->ui.cover_spinner->isHidden());
+        QVERIFY(!_player->_current_cover_uri);
+        QCOMPARE(_player->ui.cover->force_mode, QStringLiteral("contain"));
+        // Failed, so the next record naming it tries again.
+        if (!endless) {
+            _player->set_meta(record(std::nullopt, server.url(path).toString()));
+            QTRY_COMPARE(server.requests(path), 2);
+        }
+    }
+
+    // A cover "file" that is a FIFO with no writer: opening it would wait for
+    // ever, and the player, its loader and so the application's exit with it.
+    void a_fifo_cover_is_no_cover() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("cover.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        _player->set_meta(record(_red));
+        settle();
+        _player->set_meta(record(fifo));
+        QTRY_VERIFY_WITH_TIMEOUT(!_player->is_cover_pending(), 10000);
+        QVERIFY(!_player->_current_cover_uri);
+        QCOMPARE(_player->ui.cover->force_mode, QStringLiteral("contain"));
+        QVERIFY(CoverLoader::read_image(fifo, {}, 100).isNull());
+        // The worker is free for the next cover.
+        _player->set_meta(record(_blue));
+        settle();
+        QCOMPARE(_player->_current_cover_uri, _blue);
+    }
+
+    // Records faster than anyone can read, as a player that sends dozens a
+    // second with very long titles: the view shows the newest of a burst, once,
+    // with its texts cut for the labels.
+    void the_newest_posted_record_wins() {
+        QSignalSpy shown(_player.get(), &AudioPlayer::cover_shown);
+        const QString long_title = QStringLiteral("T").repeated(12000);
+        for (int i = 0; i < 50; ++i) {
+            AudioMeta meta = record(i % 2 ? _red : _blue);
+            meta.song = QString::number(i) + long_title;
+            meta.playing = i % 2 == 0;
+            _player->post_meta(meta);
+        }
+        // Nothing is shown while the burst is still being handed over.
+        QVERIFY(!_player->ui.song_name->full_text().endsWith(u'T'));
+        QTRY_COMPARE(_player->ui.song_name->full_text().left(3), QStringLiteral("49T"));
+        QCOMPARE(_player->ui.song_name->full_text().size(), AudioPlayer::MAX_SHOWN_TEXT);
+        settle();
+        QCOMPARE(_player->_current_cover_uri, _red);
+        QVERIFY(!_player->is_playing);
+        QCOMPARE(shown.count(), 1);
+
+        // A record shown directly supersedes one still posted.
+        AudioMeta posted = record(_blue);
+        posted.song = QStringLiteral("Older");
+        _player->post_meta(posted);
+        AudioMeta direct = record(_red);
+        direct.song = QStringLiteral("Newer");
+        _player->set_meta(direct);
+        QCoreApplication::processEvents();
+        QCOMPARE(_player->ui.song_name->full_text(), QStringLiteral("Newer"));
     }
 
     void gestures_data() {

@@ -6,13 +6,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 class TestDefinitions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void config_folder_follows_xdg_and_is_created() {
+#ifdef Q_OS_WIN
+        QSKIP("XDG_CONFIG_HOME is the Linux rule; see windows_config_folder");
+#endif
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("deep/config"));
         qputenv("XDG_CONFIG_HOME", base.toUtf8());
@@ -22,6 +27,9 @@ private Q_SLOTS:
     }
 
     void empty_xdg_means_home_config() {
+#ifdef Q_OS_WIN
+        QSKIP("XDG_CONFIG_HOME is the Linux rule; see windows_config_folder");
+#endif
         QTemporaryDir home;
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", "");
@@ -38,6 +46,9 @@ private Q_SLOTS:
         QTest::newRow("taken by another account: the configuration folder") << "taken";
     }
     void runtime_folder() {
+#ifdef Q_OS_WIN
+        QSKIP("POSIX runtime folders and account ownership");
+#else
         QFETCH(QString, case_);
         QTemporaryDir dir;
         const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -68,10 +79,61 @@ private Q_SLOTS:
         QCOMPARE(get_runtime_dir(), expected);
         const QFileInfo info(get_runtime_dir());
         QCOMPARE(info.ownerId(), uint(::geteuid()));
+#endif
     }
+    // Windows: a portable copy keeps its settings in the folder above its own
+    // when it can write there; an installed copy (its uninstaller beside it),
+    // or one in a folder it cannot write to (Program Files), uses APPDATA.
+    void windows_config_folder_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("expected"); // relative to the temporary root
+        QTest::newRow("portable copy") << false << true << QStringLiteral("apps");
+        QTest::newRow("installed copy in a writable folder")
+            << true << true << QStringLiteral("roaming/tavelorium");
+        QTest::newRow("folder that takes no files") << false << false
+                                                    << QStringLiteral("roaming/tavelorium");
+    }
+    void windows_config_folder() {
+#ifndef Q_OS_WIN
+        QSKIP("the Windows rules");
+#else
+        QFETCH(bool, installed);
+        QFETCH(bool, writable);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        // The root folder a read-only case points at is a file: nothing can be made in it.
+        QString src = dir.filePath(QStringLiteral("apps/Tavelorium Connect"));
+        if (!writable) {
+            QFile blocker(dir.filePath(QStringLiteral("blocked")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            src = dir.filePath(QStringLiteral("blocked/Tavelorium Connect"));
+        } else {
+            QVERIFY(dir.mkpath(src));
+        }
+        if (installed) {
+            QFile uninstaller(QDir(src).filePath(QStringLiteral("Uninstall.exe")));
+            QVERIFY(uninstaller.open(QIODevice::WriteOnly));
+        }
+        qputenv("TAVELORIUM_SRC_DIR", QFile::encodeName(src));
+        qputenv("APPDATA", QFile::encodeName(
+                               QDir::toNativeSeparators(dir.filePath(QStringLiteral("roaming")))));
+
+        const QString folder = get_temp_dir();
+        QCOMPARE(folder, QDir::cleanPath(dir.filePath(expected)));
+        QVERIFY(QFileInfo(folder).isDir());
+        // The probe that found the portable folder writable leaves nothing there.
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("apps")))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList());
+#endif
+    }
+
     void cleanup() {
         qunsetenv("XDG_RUNTIME_DIR");
         qunsetenv("TMPDIR");
+        qunsetenv("TAVELORIUM_SRC_DIR");
     }
 
     void src_dir_layouts_data() {

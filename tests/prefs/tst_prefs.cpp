@@ -8,9 +8,11 @@
 #include <QTest>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class TestPrefs : public QObject {
     Q_OBJECT
@@ -153,21 +155,48 @@ private Q_SLOTS:
         QVERIFY(!option.is_keys({PrefsKey::SHOW_TRAY, PrefsKey::HIDE_ON_CLOSE}));
     }
 
-    void unwritable_file_keeps_value_in_memory_silently() {
+    void unwritable_file_applies_for_this_run_and_says_so_once() {
         // A regular file where the folder should be: nothing can be created
         // below it, whoever runs the test (root included).
         const QString blocker = _dir.filePath(QStringLiteral("not-a-folder"));
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        Prefs store(blocker + QStringLiteral("/prefs.ini"));
-        QSignalSpy spy(&store, &Prefs::changed);
+        const QString file = blocker + QStringLiteral("/prefs.ini");
+        Prefs store(file);
+        QVERIFY(store.saved());
+        QSignalSpy changed(&store, &Prefs::changed);
+        QSignalSpy failed(&store, &Prefs::save_failed);
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("Preferences file .*prefs.ini could not be written"));
         QVERIFY(!store.set(PrefsKey::SOCKET_PORT, QStringLiteral("5000")));
-        QCOMPARE(spy.count(), 0);
+        QTest::failOnWarning(QRegularExpression("could not be written"));
+        QVERIFY(!store.set(PrefsKey::SHOW_TRAY, QStringLiteral("1")));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).value<PrefsOption>().key, PrefsKey::SOCKET_PORT);
+        QCOMPARE(changed.at(0).at(0).value<PrefsOption>().value, QStringLiteral("5000"));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+        QVERIFY(!store.saved());
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
+        QVERIFY(store.get_bool(PrefsKey::SHOW_TRAY));
+
+        // Once the file can be written again, every value of the run is saved.
+        QVERIFY(QFile::remove(blocker));
+        QVERIFY(QDir().mkpath(blocker));
+        QVERIFY(store.set(PrefsKey::THEME, QStringLiteral("dark")));
+        QVERIFY(store.saved());
+        QCOMPARE(failed.count(), 1);
+        Prefs again(file);
+        QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 5000);
+        QVERIFY(again.get_bool(PrefsKey::SHOW_TRAY));
+        QCOMPARE(again.get_raw(PrefsKey::THEME), std::optional<QString>(QStringLiteral("dark")));
     }
 
     void full_disk_leaves_previous_file_whole() {
+#ifdef Q_OS_WIN
+        QSKIP("a file size limit is POSIX (setrlimit, SIGXFSZ)");
+#else
         write_file("[TAVELORIUM]\nsocket_port = 5000\n");
         Prefs store(path());
         QSignalSpy spy(&store, &Prefs::changed);
@@ -179,11 +208,15 @@ private Q_SLOTS:
         rlimit small = saved;
         small.rlim_cur = 48;
         ::setrlimit(RLIMIT_FSIZE, &small);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be written"));
         const bool wrote = store.set(PrefsKey::DISALLOWED_PLAYERS, QString(200, u'x'));
         ::setrlimit(RLIMIT_FSIZE, &saved);
         QVERIFY(!wrote);
-        QCOMPARE(spy.count(), 0);
+        QVERIFY(!store.saved());
+        // Applied for this run all the same.
+        QCOMPARE(spy.count(), 1);
         QCOMPARE(read_file(), QByteArray("[TAVELORIUM]\nsocket_port = 5000\n"));
+#endif
     }
 
     void line_breaks_in_values_cannot_forge_keys() {
@@ -204,6 +237,9 @@ private Q_SLOTS:
         QTest::newRow("link to nowhere") << "dangling";
     }
     void odd_file_is_left_alone() {
+#ifdef Q_OS_WIN
+        QSKIP("symbolic links, pipes and lstat are POSIX here");
+#else
         QFETCH(QString, kind);
         const QByteArray name = QFile::encodeName(path());
         // A large file that is sparse, so it costs nothing to make; it holds
@@ -250,9 +286,13 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.read(large_text.size()), large_text);
         }
+#endif
     }
 
     void link_to_a_regular_file_is_read() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, not a link");
+#else
         // Dotfile managers keep prefs.ini elsewhere and link it in.
         const QString real = _dir.filePath(QStringLiteral("real.ini"));
         QFile file(real);
@@ -264,6 +304,7 @@ private Q_SLOTS:
         QVERIFY(!store.kept_aside());
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
         QFile::remove(real);
+#endif
     }
 
     void largest_file_is_read() {

@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QUdpSocket>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,6 +101,23 @@ const QString CANCEL_CLASS = QStringLiteral("main-button main-button_cancel");
 } // namespace
 
 Q_DECLARE_METATYPE(SocketManager::Status)
+
+namespace {
+
+CaptureProblem problem(CaptureProblem::Kind kind, const QString &package = QStringLiteral("cava"),
+                       std::optional<int> exit_status = std::nullopt, const QString &said = {},
+                       const QString &detail = {}) {
+    CaptureProblem p;
+    p.kind = kind;
+    p.program = QStringLiteral("cava");
+    p.package = package;
+    p.exit_status = exit_status;
+    p.said = said;
+    p.detail = detail;
+    return p;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -217,6 +236,147 @@ private Q_SLOTS:
         _app->socket.stop();
     }
 
+    // A port that another program holds: the real link on this machine says
+    // so in the window, with the way out, instead of the system's words.
+    void port_taken_is_explained() {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        const int taken = holder.localPort();
+        ui().input_port->setValue(taken);
+        QTest::mouseClick(ui().connect_device_btn, Qt::LeftButton);
+        QTRY_VERIFY(ui().socket_error_message->isVisible());
+        const QString shown = ui().socket_error_message->text();
+        QVERIFY2(shown.startsWith(
+                     QStringLiteral("Port %1 is taken by another program.").arg(taken)),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Choose another port in the main window")),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("Errno")));
+        QCOMPARE(ui().socket_status_value->text(), QStringLiteral("Disconnected"));
+        QVERIFY(ui().input_port->isEnabled());
+    }
+
+    // After a while without a phone, the window says what to check, with the
+    // port; a phone that answers, or the end of the search, takes it away.
+    void search_hint_after_a_while() {
+        _app->socket.port = 50321;
+        _window->set_search_hint_delay(std::chrono::milliseconds(150));
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        QVERIFY(ui().socket_search_hint->isHidden());
+        QTRY_VERIFY(ui().socket_search_hint->isVisible());
+        const QString hint = ui().socket_search_hint->text();
+        QVERIFY2(hint.contains(QStringLiteral("same network")), qPrintable(hint));
+        QVERIFY2(hint.contains(QStringLiteral("UDP port 50321")), qPrintable(hint));
+        QVERIFY2(hint.contains(QStringLiteral("address")), qPrintable(hint));
+        // The search's notices that follow (a retranslation, say) keep it.
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        QVERIFY(ui().socket_search_hint->isVisible());
+
+        _window->on_socket_status(SocketManager::DEVICE_PAIRED, QStringLiteral("10.0.0.7"));
+        QVERIFY(ui().socket_search_hint->isHidden());
+        _window->on_socket_status(SocketManager::DIRECT_CONNECTED);
+        QTest::qWait(300);
+        QVERIFY(ui().socket_search_hint->isHidden());
+
+        // A new search waits its own while; a stopped one never shows it.
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        QTRY_VERIFY(ui().socket_search_hint->isVisible());
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        _window->on_socket_status(SocketManager::DISCONNECTED);
+        QVERIFY(ui().socket_search_hint->isHidden());
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        _window->on_socket_status(SocketManager::DISCONNECTED);
+        QTest::qWait(300);
+        QVERIFY(ui().socket_search_hint->isHidden());
+    }
+
+    void phone_address_field_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("invalid");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("an address") << "192.168.1.20" << false << "192.168.1.20";
+        QTest::newRow("blanks around") << " 10.0.0.9 " << false << "10.0.0.9";
+        QTest::newRow("erased") << "" << false << "";
+        // Half typed, or no phone's: marked, and the stored one kept.
+        QTest::newRow("half typed") << "192.168.1." << true << "10.1.1.1";
+        QTest::newRow("loopback") << "127.0.0.1" << true << "10.1.1.1";
+        QTest::newRow("a name") << "phone" << true << "10.1.1.1";
+    }
+    void phone_address_field() {
+        QFETCH(QString, typed);
+        prefs().set(PrefsKey::PHONE_ADDRESS, QStringLiteral("10.1.1.1"));
+        MainWindow window(*_app);
+        QCOMPARE(window.ui->input_phone_address->text(), QStringLiteral("10.1.1.1"));
+        // Typed over the whole field, as a user would, or erased.
+        window.ui->input_phone_address->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(window.ui->input_phone_address, Qt::Key_Delete);
+        else
+            QTest::keyClicks(window.ui->input_phone_address, typed);
+        QTEST(window.ui->input_phone_address->property("invalid").toBool(), "invalid");
+        QTEST(prefs().get_raw(PrefsKey::PHONE_ADDRESS).value_or(QStringLiteral("(none)")),
+              "stored");
+        prefs().set(PrefsKey::PHONE_ADDRESS, QString());
+    }
+
+    void capture_problems_data() {
+        QTest::addColumn<CaptureProblem>("problem");
+        QTest::addColumn<QString>("text");
+        const QString again = QStringLiteral(" Then connect the phone again.");
+        QTest::newRow("not installed")
+            << problem(CaptureProblem::NOT_INSTALLED)
+            << "cava is not installed, so no spectrum is captured. Install the package “cava”." +
+                   again;
+        QTest::newRow("not installed, no package")
+            << problem(CaptureProblem::NOT_INSTALLED, QString())
+            << "cava is missing or cannot be run, so no spectrum is captured. Reinstall "
+               "Tavelorium Connect.";
+        QTest::newRow("no sound server")
+            << problem(CaptureProblem::NO_SOUND_SERVER)
+            << "cava found no sound server (PulseAudio or PipeWire) to listen to. Start the sound "
+               "server, or log in to a desktop session with sound." +
+                   again;
+        QTest::newRow("ended with a status")
+            << problem(CaptureProblem::ENDED, QStringLiteral("cava"), 1, QStringLiteral("bad"))
+            << "cava ended with exit status 1. It said: “bad”" + again;
+        QTest::newRow("ended by a signal")
+            << problem(CaptureProblem::ENDED, QStringLiteral("cava"), -9)
+            << "cava was ended by signal 9." + again;
+        QTest::newRow("stopped sending")
+            << problem(CaptureProblem::ENDED) << "cava stopped sending sound levels." + again;
+        QTest::newRow("a step failed")
+            << problem(CaptureProblem::FAILED, QStringLiteral("cava"), std::nullopt, QString(),
+                       QStringLiteral("cannot open the pipe"))
+            << QStringLiteral("The spectrum capture could not start: cannot open the pipe");
+    }
+
+    // The capture card says why the capture is not running, in place of the
+    // state the run stopped in; the run's end keeps the reason, the next run
+    // takes it away.
+    void capture_problems() {
+        QFETCH(CaptureProblem, problem);
+        BaseAudioCapture &capture = _app->capture_;
+        const int card = ui().capture_group->height();
+        Q_EMIT capture.status_signal(AudioCaptureStatus::CONNECTING);
+        Q_EMIT capture.problem_signal(problem);
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Not running"));
+        QVERIFY(ui().capture_problem->isVisible());
+        QTEST(ui().capture_problem->text(), "text");
+        // The card grows to hold it, whole.
+        QTRY_VERIFY(ui().capture_group->height() >= card);
+        QTRY_VERIFY(ui().capture_problem->height() >=
+                    ui().capture_problem->heightForWidth(ui().capture_problem->width()));
+
+        Q_EMIT capture.status_signal(AudioCaptureStatus::DISABLED);
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Not running"));
+        QVERIFY(ui().capture_problem->isVisible());
+
+        Q_EMIT capture.status_signal(AudioCaptureStatus::CONNECTING);
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Connecting..."));
+        QVERIFY(ui().capture_problem->isHidden());
+        QCOMPARE(ui().capture_group->maximumHeight(), MainWindowUi::CAPTURE_GROUP_HEIGHT);
+    }
+
     void port_steps_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<bool>("enabled");
@@ -243,10 +403,10 @@ private Q_SLOTS:
         QCOMPARE(ui().btn_port_dec->isEnabled(), enabled);
     }
 
-    // Tab runs as the window reads: the port row, the connect button, the
-    // player column's title button, the player's controls, the switching
-    // mode, then each row's radio button before its Disallow button; nothing
-    // invisible in between, and round again.
+    // Tab runs as the window reads: the port row, the phone's address, the
+    // connect button, the player column's title button, the player's
+    // controls, the switching mode, then each row's radio button before its
+    // Disallow button; nothing invisible in between, and round again.
     void tab_follows_the_layout_data() {
         QTest::addColumn<bool>("with_player");
         QTest::newRow("with the player") << true;
@@ -260,6 +420,7 @@ private Q_SLOTS:
         QHash<QWidget *, QString> names{{ui().input_port, "port"},
                                         {ui().btn_port_dec, "port -"},
                                         {ui().btn_port_inc, "port +"},
+                                        {ui().input_phone_address, "phone address"},
                                         {ui().connect_device_btn, "connect"},
                                         {ui().btn_open_player, "mini player"},
                                         {ui().sources_menu_btn, "switching mode"}};
@@ -269,7 +430,8 @@ private Q_SLOTS:
             names.insert(item->radio, row + " radio");
             names.insert(item->btn_disallow, row + " disallow");
         }
-        QStringList expected{"port", "port -", "port +", "connect", "mini player"};
+        QStringList expected{"port", "port -", "port +", "phone address", "connect",
+                             "mini player"};
         if (with_player) {
             _app->player_ = new AudioPlayer(_app->controller());
             _window->append_audio_player();
@@ -556,6 +718,26 @@ private Q_SLOTS:
         QVERIFY(ui().socket_error_message->isVisible());
         Q_EMIT _app->capture_.status_signal(AudioCaptureStatus::ENABLED);
         QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Enabled"));
+
+        // A capture problem is told again in the new language; the search
+        // hint comes in it.
+        Q_EMIT _app->capture_.status_signal(AudioCaptureStatus::CONNECTING);
+        Q_EMIT _app->capture_.problem_signal(problem(CaptureProblem::NOT_INSTALLED));
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Läuft nicht"));
+        QVERIFY2(ui().capture_problem->text().contains(QStringLiteral("„cava“")),
+                 qPrintable(ui().capture_problem->text()));
+        _window->set_search_hint_delay(std::chrono::milliseconds(0));
+        _window->on_socket_status(SocketManager::BROADCAST_CONNECTED);
+        QTRY_VERIFY(ui().socket_search_hint->isVisible());
+        QVERIFY2(ui().socket_search_hint->text().contains(QStringLiteral("UDP-Port")),
+                 qPrintable(ui().socket_search_hint->text()));
+        _window->on_socket_status(SocketManager::DISCONNECTED);
+        prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+        locale_manager().load_lang();
+        Q_EMIT _app->capture_.status_signal(AudioCaptureStatus::ENABLED);
+        _window->on_socket_status(SocketManager::DISCONNECTED, QStringLiteral("boom"));
 
         prefs().set(PrefsKey::LANG, QStringLiteral("de"));
         locale_manager().load_lang();

@@ -36,6 +36,10 @@ int main(int argc, char **argv) {
                                   QStringLiteral("N"), QString::number(datagram::SECRET_INT));
     QCommandLineOption no_pair_opt(QStringLiteral("no-pair"),
                                    QStringLiteral("Do not answer hellos with a pairing request."));
+    QCommandLineOption every_hello_opt(
+        QStringLiteral("answer-every-hello"),
+        QStringLiteral("Answer every hello with a pairing request, also while pairing and once "
+                       "paired."));
     QCommandLineOption peer_opt(QStringLiteral("peer"),
                                 QStringLiteral("Desktop address to send commands to at once."),
                                 QStringLiteral("IP"));
@@ -55,8 +59,8 @@ int main(int argc, char **argv) {
         QStringLiteral("pair-wait"),
         QStringLiteral("Milliseconds from the third direct hello to PAIRED (default 400)."),
         QStringLiteral("MS"), QStringLiteral("400"));
-    parser.addOptions({port_opt, secret_opt, no_pair_opt, peer_opt, covers_opt, send_opt, exit_opt,
-                       summary_opt, pair_wait_opt});
+    parser.addOptions({port_opt, secret_opt, no_pair_opt, every_hello_opt, peer_opt, covers_opt,
+                       send_opt, exit_opt, summary_opt, pair_wait_opt});
     parser.process(app);
 
     PhoneSim::Options options;
@@ -74,6 +78,7 @@ int main(int argc, char **argv) {
     }
     options.secret = quint16(secret);
     options.auto_pair = !parser.isSet(no_pair_opt);
+    options.answer_every_hello = parser.isSet(every_hello_opt);
     options.peer = parser.value(peer_opt);
     options.covers_dir = parser.value(covers_opt);
     options.script = parser.values(send_opt);

@@ -116,14 +116,18 @@ void PhoneSim::_send(const QByteArray &data, const QHostAddress &to, const QStri
               .arg(what, to.toString(), QString::fromLatin1(data.toHex()), _stamp()));
 }
 
-void PhoneSim::_send_pairing(const QHostAddress &to) {
+void PhoneSim::_send_pairing_request(const QHostAddress &to) {
     QByteArray data;
     datagram::append_u16(data, SocketManager::CONNECT_FROM_MOB);
     datagram::append_u16(data, _options.secret);
+    _send(data, to, QStringLiteral("CONNECT_FROM_MOB"));
+}
+
+void PhoneSim::_send_pairing(const QHostAddress &to) {
     _app = to;
     _pairing = true;
     _unicast_hellos = 0;
-    _send(data, to, QStringLiteral("CONNECT_FROM_MOB"));
+    _send_pairing_request(to);
     // If the desktop never answers, give up waiting and go on anyway, so a
     // script still runs and shows what happens.
     QTimer::singleShot(5000, this, [this] { _mark_paired(); });
@@ -232,10 +236,15 @@ void PhoneSim::_on_ready_read() {
         const auto type = datagram::read_u16(data, 0);
         if (type != SocketManager::CONNECT_FROM_PC)
             continue;
-        if (_pairing && !broadcast && from == _app)
+        const bool pairing_hello = _pairing && !broadcast && from == _app;
+        if (pairing_hello)
             _on_pairing_hello();
-        else if (_options.auto_pair && !_paired && !_pairing)
+        if (!_options.auto_pair)
+            continue;
+        if (!_paired && !_pairing)
             _send_pairing(from);
+        else if (_options.answer_every_hello)
+            _send_pairing_request(from);
     }
 }
 

@@ -21,6 +21,9 @@ public:
         quint16 port = LinkTypes::DEFAULT_PORT;
         quint16 secret = 0;
         bool auto_pair = true;
+        // Answer every hello with a pairing request, also while pairing and
+        // once paired, as some phones do.
+        bool answer_every_hello = false;
         QString peer;       // send commands here without waiting for a hello
         QString covers_dir; // where reassembled covers are written
         QStringList script; // commands run once paired (or at once with --peer)
@@ -49,6 +52,7 @@ private:
     void _on_cover(const QByteArray &data);
     void _send(const QByteArray &data, const QHostAddress &to, const QString &what);
     void _send_pairing(const QHostAddress &to);
+    void _send_pairing_request(const QHostAddress &to);
     void _run_script();
     void _line(const QString &text);
     QString _stamp() const;

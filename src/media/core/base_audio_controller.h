@@ -141,6 +141,9 @@ public:
 Q_SIGNALS:
     void meta_changed(const OptionalAudioMeta &meta);
     void source_changed(const AudioSource &source, AudioSource::Action action);
+    // The platform's media service, still unreached when the constructor
+    // returned, turned out to be unreachable: no player can be followed.
+    void unavailable(const QString &reason);
 
 protected:
     // Platform hooks, see the comment at the top of this file.

@@ -13,6 +13,9 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -57,6 +60,16 @@ struct LinuxAudioController::Shared {
         if (cancellable)
             g_object_unref(cancellable);
     }
+};
+
+// How reaching the bus ended, for the constructor that waits a while for it.
+struct LinuxAudioController::SetUpOutcome {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;      // the bus answered, or failed
+    bool done_late = false; // the constructor no longer waits
+    QString failure;
+    bool names = false; // a player of its own was on the bus
 };
 
 // The players on the bus when start() ran, taken over in the manager's order
@@ -180,33 +193,94 @@ LinuxAudioController::LinuxAudioController(Prefs &store, Options options, QObjec
     _shared->cancellable = G_CANCELLABLE(g_object_ref(_thread->cancellable()));
     _shared->thread = _thread;
 
-    QString failure;
-    _thread->run_and_wait([&] {
-        GError *error = nullptr;
+    // The bus is reached on the player thread without waiting there: a bus
+    // daemon that accepts the connection but never answers (stopped) would
+    // hold GLib's wait for ever. This thread waits a short while for the
+    // outcome, so that a missing bus still fails here, and otherwise goes on;
+    // the players are followed once the bus answers.
+    auto outcome = std::make_shared<SetUpOutcome>();
+    _thread->post([this, outcome] { _set_up(outcome); });
+    std::unique_lock lock(outcome->mutex);
+    outcome->cv.wait_for(lock, std::chrono::milliseconds(_shared->options.bus_wait_ms),
+                         [&] { return outcome->done; });
+    if (!outcome->done) {
+        outcome->done_late = true;
+        qCWarning(lcMedia) << "The session bus does not answer yet; media players are followed"
+                              " once it does";
+        return;
+    }
+    if (!outcome->failure.isEmpty()) {
+        lock.unlock();
+        _thread->stop();
+        throw MediaBusError(outcome->failure.toStdString());
+    }
+    _names_at_construction = outcome->names;
+}
+
+void LinuxAudioController::_set_up(const std::shared_ptr<SetUpOutcome> &outcome) {
+    struct Call {
+        LinuxAudioController *self;
+        std::shared_ptr<SetUpOutcome> outcome;
+    };
+    // Not counted among the calls out: a bus that never answers never
+    // completes it, and the thread must still be able to end. A callback
+    // that comes after the thread has ended is never run.
+    g_bus_get(
+        G_BUS_TYPE_SESSION, _shared->cancellable,
+        [](GObject *, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call *>(data));
+            GError *error = nullptr;
+            GDBusConnection *bus = g_bus_get_finish(result, &error);
+            call->self->_on_bus(bus, error ? take_message(error) : QString(), call->outcome);
+        },
+        new Call{this, outcome});
+}
+
+void LinuxAudioController::_on_bus(GDBusConnection *bus, const QString &error,
+                                   const std::shared_ptr<SetUpOutcome> &outcome) {
+    QString failure = error;
+    bool names = false;
+    if (_stopped) {
+        if (bus)
+            g_object_unref(bus);
+        return;
+    }
+    if (bus) {
+        _shared->session_bus = bus;
+        GError *manager_error = nullptr;
         // libplayerctl only warns when there is no session bus and then never
         // reports a player; without a bus there is nothing to follow.
-        _shared->session_bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (!_shared->session_bus) {
-            failure = take_message(error);
-            return;
-        }
-        _manager = playerctl_player_manager_new(&error);
+        _manager = playerctl_player_manager_new(&manager_error);
         if (!_manager) {
-            failure = take_message(error);
-            return;
+            failure = take_message(manager_error);
+        } else {
+            if (manager_error)
+                g_error_free(manager_error);
+            g_signal_connect(_manager, "name-appeared", G_CALLBACK(_on_name_appeared), this);
+            g_signal_connect(_manager, "player-vanished", G_CALLBACK(_on_player_vanished), this);
+            GList *list = nullptr;
+            g_object_get(_manager, "player-names", &list, nullptr);
+            names = has_player_of_its_own(list);
         }
-        if (error)
-            g_error_free(error);
-        g_signal_connect(_manager, "name-appeared", G_CALLBACK(_on_name_appeared), this);
-        g_signal_connect(_manager, "player-vanished", G_CALLBACK(_on_player_vanished), this);
-        GList *names = nullptr;
-        g_object_get(_manager, "player-names", &names, nullptr);
-        _names_at_construction = has_player_of_its_own(names);
-    });
-    if (!failure.isEmpty()) {
-        _thread->stop();
-        throw MediaBusError(failure.toStdString());
     }
+    bool waited_for = false;
+    {
+        std::lock_guard lock(outcome->mutex);
+        waited_for = !outcome->done_late;
+        outcome->done = true;
+        outcome->failure = failure;
+        outcome->names = names;
+    }
+    outcome->cv.notify_all();
+    if (!failure.isEmpty()) {
+        // Reported by the constructor when it still waits; later, to whoever
+        // listens, since nothing can be followed.
+        if (!waited_for)
+            Q_EMIT unavailable(failure);
+        return;
+    }
+    if (_start_requested)
+        _take_over();
 }
 
 LinuxAudioController::~LinuxAudioController() {
@@ -215,6 +289,8 @@ LinuxAudioController::~LinuxAudioController() {
 
 void LinuxAudioController::_take_down() {
     _stopped = true;
+    if (!_manager)
+        return; // the bus never answered
     g_signal_handlers_disconnect_by_data(_manager, this);
     for (const std::shared_ptr<Player> &p : std::as_const(_managed))
         g_signal_handlers_disconnect_by_data(p->handle(), this);
@@ -239,7 +315,12 @@ void LinuxAudioController::post_to_player_context(std::function<void()> work) {
 }
 
 bool LinuxAudioController::start() {
-    _thread->post([this] { _take_over(); });
+    _thread->post([this] {
+        // Before the bus has answered, the take-over waits for it.
+        _start_requested = true;
+        if (_manager)
+            _take_over();
+    });
     return _names_at_construction;
 }
 
@@ -298,20 +379,36 @@ void LinuxAudioController::_first_look(PlayerctlPlayerName *name,
     const QString instance = QString::fromUtf8(name->instance);
     const QString bus_name = mpris_bus_name(instance);
     _looking.insert(instance);
+    // Both questions must be answered: the metadata is what the player is
+    // followed for, and all of its properties at once are what making its
+    // libplayerctl player waits for, without a bound. Asked side by side.
+    struct Look {
+        int out = 2;
+        QString error;
+    };
+    auto look = std::make_shared<Look>();
+    auto answer = [this, instance, bus_name, look, then = std::move(then)](const QString &error) {
+        _thread->end_call();
+        if (look->error.isEmpty())
+            look->error = error;
+        if (--look->out > 0 || _stopped)
+            return;
+        _looking.remove(instance);
+        if (!look->error.isEmpty())
+            qCWarning(lcMedia).noquote()
+                << "Media player" << bus_name << "does not answer; not followed:" << look->error;
+        then(look->error.isEmpty());
+    };
     _thread->begin_call();
     read_mpris_metadata_async(bus, bus_name, _shared->options.call_timeout_ms, _shared->cancellable,
-                              [this, instance, bus_name,
-                               then = std::move(then)](VariantPtr metadata, const QString &error) {
-                                  _thread->end_call();
-                                  if (_stopped)
-                                      return;
-                                  _looking.remove(instance);
-                                  if (!metadata)
-                                      qCWarning(lcMedia).noquote()
-                                          << "Media player" << bus_name
-                                          << "does not answer; not followed:" << error;
-                                  then(metadata != nullptr);
+                              [answer](VariantPtr metadata, const QString &error) {
+                                  answer(metadata ? QString()
+                                         : error.isEmpty() ? QStringLiteral("no metadata")
+                                                           : error);
                               });
+    _thread->begin_call();
+    read_mpris_player_properties_async(bus, bus_name, _shared->options.call_timeout_ms,
+                                       _shared->cancellable, answer);
 }
 
 bool LinuxAudioController::_is_managed(const QString &instance) const {

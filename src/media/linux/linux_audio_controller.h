@@ -27,6 +27,9 @@ struct LinuxAudioControllerOptions {
     int call_timeout_ms = 3000;
     // How long a command may go unanswered before its failure is logged.
     int command_timeout_ms = 5000;
+    // How long construction waits for the session bus before it goes on and
+    // follows the players once the bus answers.
+    int bus_wait_ms = 1000;
 };
 
 // MPRIS players through libplayerctl. Every player is another process that
@@ -45,7 +48,9 @@ public:
     using Options = LinuxAudioControllerOptions;
 
     // Throws MediaBusError when the session bus or the player manager cannot
-    // be reached. Waits for the bus, never for a player.
+    // be reached within Options::bus_wait_ms; a bus that gives no answer by
+    // then is waited for on the player thread, and a failure after that is
+    // reported with `unavailable`. Never waits for a player.
     explicit LinuxAudioController(Prefs &store, QObject *parent = nullptr);
     LinuxAudioController(Prefs &store, Options options, QObject *parent = nullptr);
     // Cancels the calls still out and joins the player thread.
@@ -66,6 +71,7 @@ private:
     class Player;
     struct Shared;
     struct TakeOver;
+    struct SetUpOutcome;
 
     static void _on_name_appeared(PlayerctlPlayerManager *manager, PlayerctlPlayerName *name,
                                   void *self);
@@ -76,7 +82,9 @@ private:
     static void _on_metadata(PlayerctlPlayer *player, GVariant *metadata, void *self);
 
     // All of these on the player thread.
-    void _set_up();
+    void _set_up(const std::shared_ptr<SetUpOutcome> &outcome);
+    void _on_bus(GDBusConnection *bus, const QString &error,
+                 const std::shared_ptr<SetUpOutcome> &outcome);
     void _take_down();
     void _take_over();
     void _continue_take_over(const std::shared_ptr<TakeOver> &batch);
@@ -98,6 +106,7 @@ private:
     // Instances whose first look is still out.
     QSet<QString> _looking;
     bool _stopped = false;
+    bool _start_requested = false;
     // Set while constructing, read-only afterwards.
     bool _names_at_construction = false;
     // The managed players in the manager's order, for any thread; under _lock.

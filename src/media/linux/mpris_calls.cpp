@@ -82,13 +82,16 @@ void read_mpris_metadata_async(
         pending);
 }
 
-void call_mpris_player_method(GDBusConnection *bus, const QString &bus_name, const char *method,
-                              int timeout_ms, GCancellable *cancellable,
-                              std::function<void(const QString &error)> done) {
+namespace {
+
+// A call whose answer only matters for whether it came.
+void call_for_answer(GDBusConnection *bus, const QString &bus_name, const char *interface,
+                     const char *method, GVariant *parameters, int timeout_ms,
+                     GCancellable *cancellable, std::function<void(const QString &error)> done) {
     using Done = std::function<void(const QString &)>;
     auto *pending = new Pending<Done>{std::move(done)};
     g_dbus_connection_call(
-        bus, bus_name.toUtf8().constData(), MPRIS_PATH, PLAYER_INTERFACE, method, nullptr, nullptr,
+        bus, bus_name.toUtf8().constData(), MPRIS_PATH, interface, method, parameters, nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, timeout_ms, cancellable,
         [](GObject *source, GAsyncResult *result, gpointer data) {
             std::unique_ptr<Pending<Done>> owned(static_cast<Pending<Done> *>(data));
@@ -103,4 +106,21 @@ void call_mpris_player_method(GDBusConnection *bus, const QString &bus_name, con
             }
         },
         pending);
+}
+
+} // namespace
+
+void read_mpris_player_properties_async(GDBusConnection *bus, const QString &bus_name,
+                                        int timeout_ms, GCancellable *cancellable,
+                                        std::function<void(const QString &error)> done) {
+    call_for_answer(bus, bus_name, "org.freedesktop.DBus.Properties", "GetAll",
+                    g_variant_new("(s)", PLAYER_INTERFACE), timeout_ms, cancellable,
+                    std::move(done));
+}
+
+void call_mpris_player_method(GDBusConnection *bus, const QString &bus_name, const char *method,
+                              int timeout_ms, GCancellable *cancellable,
+                              std::function<void(const QString &error)> done) {
+    call_for_answer(bus, bus_name, PLAYER_INTERFACE, method, nullptr, timeout_ms, cancellable,
+                    std::move(done));
 }

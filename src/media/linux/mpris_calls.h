@@ -33,6 +33,14 @@ void read_mpris_metadata_async(GDBusConnection *bus, const QString &bus_name, in
                                GCancellable *cancellable,
                                std::function<void(VariantPtr metadata, const QString &error)> done);
 
+// Asks for all properties of org.mpris.MediaPlayer2.Player at once
+// (Properties.GetAll), the question libplayerctl asks, waiting up to D-Bus's
+// 25 s, when it makes a player for the name. Without waiting: `done` gets an
+// empty text when the player answered, else the reason, as above.
+void read_mpris_player_properties_async(GDBusConnection *bus, const QString &bus_name,
+                                        int timeout_ms, GCancellable *cancellable,
+                                        std::function<void(const QString &error)> done);
+
 // Calls a method of org.mpris.MediaPlayer2.Player ("PlayPause", "Next",
 // "Previous") without waiting; `done` gets an empty text on success, else the
 // reason, as above.

@@ -12,11 +12,14 @@ the metadata has to ask for it with Properties.Get. Options:
   --quit-on-read N  the N-th Get of "Metadata" ends the player without answer
   --hold            keep every call unanswered until told "release"
   --hold-methods    keep PlayPause/Next/Previous unanswered until "release"
+  --hold-getall     keep Properties.GetAll unanswered until "release"
   --refuse-methods  answer PlayPause/Next/Previous with an error
 
 Standard input, one command per line: "release" answers what is held (and
 stops holding), "hold" holds every call from now on, "title T" changes the
-title and announces it, "quit" ends the player. Standard output: "READY"
+title and announces it, "storm N L" announces N new titles of L characters
+each, 50 a second, numbered from 1 ("00001 xxx..."), then says "STORMED N",
+"quit" ends the player. Standard output: "READY"
 once the name is owned, then "CALL <interface>.<member> [<property>]" for
 every call received and "HELD <n>" whenever a call is kept unanswered.
 """
@@ -102,7 +105,9 @@ class FakePlayer:
             detail = " " + params.unpack()[-1]
         self.say(f"CALL {interface}.{member}{detail}")
         is_method = interface == PLAYER and member in ("PlayPause", "Next", "Previous")
-        if self.hold_all or (is_method and self.args.hold_methods):
+        is_getall = interface == PROPS and member == "GetAll"
+        if (self.hold_all or (is_method and self.args.hold_methods)
+                or (is_getall and self.args.hold_getall)):
             # Answered (and acted on) only when released.
             self.held.append((invocation, interface, member, params))
             self.say(f"HELD {len(self.held)}")
@@ -158,6 +163,7 @@ class FakePlayer:
         if command == "release":
             self.hold_all = False
             self.args.hold_methods = False
+            self.args.hold_getall = False
             held, self.held = self.held, []
             for call in held:
                 self.respond(*call)
@@ -169,10 +175,27 @@ class FakePlayer:
             self.title = rest
             self.changed(PLAYER, {"Metadata": self.metadata()})
             self.say("TITLE " + rest)
+        elif command == "storm":
+            count, length = (int(x) for x in rest.split())
+            self.storm(count, length)
         elif command == "quit":
             self.loop.quit()
             return False
         return True
+
+    def storm(self, count, length):
+        sent = [0]
+
+        def tick():
+            sent[0] += 1
+            self.title = f"{sent[0]:05d} ".ljust(length, "x")
+            self.changed(PLAYER, {"Metadata": self.metadata()})
+            if sent[0] < count:
+                return True
+            self.say(f"STORMED {count}")
+            return False
+
+        GLib.timeout_add(20, tick)
 
     def run(self):
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -206,6 +229,7 @@ def main():
     parser.add_argument("--quit-on-read", type=int, default=0)
     parser.add_argument("--hold", action="store_true")
     parser.add_argument("--hold-methods", action="store_true")
+    parser.add_argument("--hold-getall", action="store_true")
     parser.add_argument("--refuse-methods", action="store_true")
     return FakePlayer(parser.parse_args()).run()
 

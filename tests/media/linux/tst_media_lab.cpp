@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace mpv_tools;
 
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(alpha.start({media("a/alpha.mp3"), media("a/alpha2.mp3")}, "Alpha", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
 
         // As soon as the link is direct, the phone gets the record and the cover.
         const QString meta_line = QStringLiteral("META len=\\d+ json=");
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(player.start({media("big/big.mp3"), media("a/alpha.mp3")}, "Big", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
 
         // 1 MB is 715 chunks, well over three seconds at 5 ms a chunk.
         const QStringList first =
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(player.start({folder + QStringLiteral("/track.mp3")}, "Noir", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
 
         const QString problem = cover_problem(phone, app, 4, cover);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -265,13 +266,34 @@ private Q_SLOTS:
             bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
         const QString problem = cover_problem(phone, app, 3, cover);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // No address of its own for the phone to fetch.
         const QStringList metas =
             phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Inline")"));
         QVERIFY(!metas.isEmpty());
+        QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
+    }
+
+    // A cover address too long for any datagram: the record still reaches
+    // the phone, whole but for the address (the phone shows no cover).
+    void a_cover_address_too_long_is_left_out() {
+        // Nothing answers there: the window's own download fails at once.
+        const QString address = QStringLiteral("http://127.0.0.1:9/") + QString(70000, u'a');
+        FakePlayer player;
+        QVERIFY(player.start(
+            QStringLiteral("longaddress"),
+            {"--title", "Long Address", "--artist", "Artist L", "--art-url", address}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY(start_paired(phone, app, config, covers));
+        const QStringList metas =
+            phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Long Address")"));
+        QVERIFY2(!metas.isEmpty(), qPrintable(app.lines().join(u'\n')));
+        QVERIFY2(metas.first().contains(QStringLiteral(
+                     R"(json={"ty": "meta", "tr": "Long Address", "ar": "Artist L")")),
+                 qPrintable(metas.first()));
         QVERIFY(!metas.first().contains(QStringLiteral("\"co\"")));
     }
 
@@ -283,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(player.start({media("a/alpha.mp3")}, "Alpha", bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
         QVERIFY(!phone.wait_for(QStringLiteral("META len=")).isEmpty());
 
         QCOMPARE(::kill(pid_t(player.pid()), SIGSTOP), 0);
@@ -313,7 +335,7 @@ private Q_SLOTS:
             player.start(QStringLiteral("refuser"), {"--title", "No", "--refuse-methods"}, bus()));
         QTemporaryDir config, covers;
         lab::Process phone, app;
-        QVERIFY(start_paired(phone, app, config, covers));
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
         QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "No")")).isEmpty());
         for (const char *command : {"COMMAND_PLAY", "COMMAND_NEXT", "COMMAND_PREV"}) {
             phone.write_line(QStringLiteral("ping ") + QLatin1String(command));
@@ -327,6 +349,137 @@ private Q_SLOTS:
                           .isEmpty(),
                      qPrintable(app.lines().join(u'\n')));
         }
+    }
+
+    // What the app is sent meanwhile no longer matters once it is told to end:
+    // SIGTERM ends it within the wait (in a second or so), with nothing to
+    // kill.
+    static QString problem_ending(lab::Process &app) {
+        app.process().terminate();
+        if (!app.wait_finished(10000))
+            return QStringLiteral("still running 10 s after SIGTERM");
+        if (app.process().exitStatus() != QProcess::NormalExit || app.process().exitCode() != 0)
+            return QStringLiteral("ended with status %1").arg(app.process().exitCode());
+        return {};
+    }
+
+    // A cover "file" that is a FIFO nobody writes to: the window must not
+    // wait on it, and neither must the exit.
+    void a_fifo_cover_holds_up_nothing() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("cover.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("piper"),
+                             {"--title", "Piped", "--art-url", QStringLiteral("file://") + fifo},
+                             bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Piped")")).isEmpty());
+        phone.write_line(QStringLiteral("ping COMMAND_HI"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_HI")).isEmpty());
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // A session bus whose daemon has stopped (SIGSTOP: it takes connections
+    // and answers nothing): the link starts and pairs without it, and the app
+    // still ends at once; likewise when the bus stops while the app runs.
+    void a_stopped_bus_holds_up_nothing_data() {
+        QTest::addColumn<bool>("stopped_before_start");
+        QTest::newRow("stopped before the start") << true;
+        QTest::newRow("stopped while running") << false;
+    }
+
+    void a_stopped_bus_holds_up_nothing() {
+        QFETCH(bool, stopped_before_start);
+        lab::SessionBus stopped_bus;
+        struct Resume {
+            qint64 pid;
+            ~Resume() { ::kill(pid_t(pid), SIGCONT); }
+        } resume{stopped_bus.pid()};
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("halted"), {"--title", "Halted"},
+                             stopped_bus.address()));
+        if (stopped_before_start)
+            QCOMPARE(::kill(pid_t(stopped_bus.pid()), SIGSTOP), 0);
+
+        QTemporaryDir config, covers;
+        QProcessEnvironment env = lab::app_environment(config.path());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), stopped_bus.address());
+        lab::Process phone, app;
+        QVERIFY(lab::start_phone(phone, {QStringLiteral("--covers"), covers.path()}));
+        app.start(lab::host_ns("APP"), lab::binary(QStringLiteral("tavelorium-connect")), {}, env);
+        QVERIFY2(!app.wait_for(QStringLiteral("tavelorium.link: status 1"), 1, 10000).isEmpty(),
+                 qPrintable(app.lines().join(u'\n')));
+        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
+        if (!stopped_before_start) {
+            QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Halted")"))
+                         .isEmpty());
+            QCOMPARE(::kill(pid_t(stopped_bus.pid()), SIGSTOP), 0);
+            phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
+            QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY")).isEmpty());
+        } else {
+            QVERIFY(app.lines().join(u'\n').contains(
+                QStringLiteral("The session bus does not answer yet")));
+        }
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + u'\n' + app.lines().join(u'\n')));
+    }
+
+    // A player that appears and then never answers Properties.GetAll (which
+    // making its libplayerctl player waits for, 25 s): the phone's command
+    // still reaches the active player at once, and the app ends at once.
+    void a_player_that_never_answers_getall_holds_up_nothing() {
+        FakePlayer good;
+        QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Good")")).isEmpty());
+
+        FakePlayer stuck;
+        QVERIFY(stuck.start(QStringLiteral("stuck"), {"--hold-getall"}, bus()));
+        QVERIFY(stuck.wait_for(QStringLiteral("^HELD 1$")));
+        phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY")).isEmpty());
+        QVERIFY2(good.wait_for(QStringLiteral("Player.PlayPause$"), 1, 10000),
+                 qPrintable(app.lines().join(u'\n')));
+        const QString problem = problem_ending(app);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Fifty records a second with 12,000-character titles: each is sent to
+    // the phone whole and in order, the newest last, while the window shows
+    // only the newest.
+    void a_storm_of_records_reaches_the_phone_whole() {
+        FakePlayer player;
+        QVERIFY(player.start(QStringLiteral("stormy"), {"--title", "Calm"}, bus()));
+        QTemporaryDir config, covers;
+        lab::Process phone, app;
+        QVERIFY2(start_paired(phone, app, config, covers), qPrintable(app.lines().join(u'\n')));
+        QVERIFY(!phone.wait_for(QStringLiteral(R"(json=\{"ty": "meta", "tr": "Calm")")).isEmpty());
+        player.tell(QStringLiteral("storm 100 12000"));
+        QVERIFY(player.wait_for(QStringLiteral("^STORMED 100$"), 1, 30000));
+        const QRegularExpression stormed(QStringLiteral(R"re(json=\{"ty": "meta", "tr": "((\d{5}) x+)")re"));
+        // The newest arrives; before it, the records in the order sent (none
+        // older than one before it), each whole. (phone-sim, busy writing out 12,000 characters a record, may
+        // let its socket's buffer run over and lose some on the way.)
+        const QString newest = QStringLiteral("json=\\{\"ty\": \"meta\", \"tr\": \"00100 x");
+        QVERIFY(!phone.wait_for(newest, 1, 20000).isEmpty());
+        const QStringList metas = phone.matching(stormed.pattern());
+        int last = 0;
+        for (const QString &meta : metas) {
+            const QRegularExpressionMatch match = stormed.match(meta);
+            QVERIFY2(match.captured(2).toInt() >= last, qPrintable(match.captured(2)));
+            last = match.captured(2).toInt();
+            QCOMPARE(match.captured(1).size(), 12000);
+        }
+        QCOMPARE(last, 100);
+        // And the app is all there afterwards.
+        phone.write_line(QStringLiteral("ping COMMAND_HI"));
+        QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_HI")).isEmpty());
     }
 
     void no_session_bus_ends_the_app() {

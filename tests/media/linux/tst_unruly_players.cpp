@@ -118,7 +118,8 @@ private Q_SLOTS:
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("ADDED good"));
-        QVERIFY(_c.ctl->set_active_player_by_name(QStringLiteral("good")));
+        // The row comes before the access probe; the player is known after it.
+        QTRY_VERIFY_WITH_TIMEOUT(_c.ctl->set_active_player_by_name(QStringLiteral("good")), 10000);
         QVERIFY(wait_log("meta Good playing"));
         QTRY_COMPARE(_c.ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
     }
@@ -209,6 +210,34 @@ private Q_SLOTS:
                 return _c.log;
             }(),
             (QStringList{"ADDED good*", "ADDED silent1", "ADDED silent2"}), 10000);
+    }
+
+    // A player that answers a single property but never all of them at once
+    // (Properties.GetAll), which is what making its libplayerctl player waits
+    // for, up to D-Bus's 25 s: it is not followed, and meanwhile the phone's
+    // commands reach the active player and the controller ends at once.
+    void a_player_that_never_answers_getall_holds_up_nothing() {
+        FakePlayer good;
+        QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
+        make_controller(1000);
+        QVERIFY(_c.ctl->start());
+        QVERIFY(wait_log("meta Good playing"));
+
+        FakePlayer stuck;
+        QVERIFY(stuck.start(QStringLiteral("stuck"), {"--hold-getall"}));
+        QVERIFY(stuck.wait_for(QStringLiteral("^HELD 1$")));
+        QVERIFY(returns_from_another_thread(
+            [&] { _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
+        // Well within the 25 s a player thread held by libplayerctl would take.
+        QVERIFY(good.wait_for(QStringLiteral("Player.PlayPause$"), 1, 10000));
+        QVERIFY(wait_log("meta Good paused"));
+        QTRY_VERIFY_WITH_TIMEOUT(warned(QStringLiteral("stuck does not answer; not followed")),
+                                 10000);
+        _c.log.clear();
+        _c.ctl->emit_current_sources();
+        QCOMPARE(_c.log, QStringList{"ADDED good*"});
+        // Hangs here until libplayerctl gives up if the player thread waits.
+        _c.ctl.reset();
     }
 
     // A player that stops answering in the middle: its silence costs the

@@ -1,5 +1,6 @@
 #include "fake_media_platform.h"
 #include "prefs/prefs.h"
+#include "media/win/unavailable_media_platform.h"
 #include "media/win/win_audio_controller.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -92,7 +94,12 @@ public:
         QFile file(_path);
         if (!file.open(QIODevice::ReadOnly))
             return {QStringLiteral("<unreadable>")};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        // Standard output is a text stream: Windows ends its lines with CRLF.
+        QString text = QString::fromUtf8(file.readAll());
+#ifdef Q_OS_WIN
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+        return text.split(u'\n', Qt::SkipEmptyParts);
     }
 
 private:
@@ -430,6 +437,32 @@ private Q_SLOTS:
         _platform->release();
         make_controller(Mode::SWITCH_PLAYER_AUTO, QString(), 1h);
         _controller.reset(); // must not wait for the next pass
+    }
+
+    // A build without the Windows Runtime adapter: the absence is told once,
+    // not on every pass of the once-a-second poll, and no player appears.
+    void unavailable_platform_says_so_once() {
+        struct CountingPlatform : UnavailableMediaPlatform {
+            std::atomic_int requests{0};
+            Task<std::shared_ptr<MediaSessionManager>> request_session_manager() override {
+                ++requests;
+                return UnavailableMediaPlatform::request_session_manager();
+            }
+        };
+        auto platform = std::make_shared<CountingPlatform>();
+        _prefs = std::make_unique<Prefs>(QDir(_dir->path()).filePath(QStringLiteral("prefs.ini")));
+        WinAudioController::Options options;
+        options.poll_interval = 1ms;
+        options.cache_folder = QDir(_dir->path()).filePath(QStringLiteral("covers"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unavailable")));
+        _controller = std::make_unique<WinAudioController>(*_prefs, platform, options);
+        _recorder = std::make_unique<Recorder>();
+        _recorder->connect_to(*_controller);
+        QVERIFY(_controller->start());
+        QTRY_VERIFY(platform->requests >= 5);
+        _controller.reset();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(_recorder->take_sources(), QStringList());
     }
 };
 

@@ -1,0 +1,63 @@
+# The Windows installer: `cpack -G NSIS` in a Windows build folder (Debian's
+# nsis package provides makensis). A machine-wide install under Program
+# Files: the program, the DLLs and Qt plugins it imports, translations and
+# assets in one folder, a Start menu entry, and an inbound firewall rule for
+# the link's UDP port. The uninstaller also removes the start-at-login entry.
+
+# Qt's root folder, from its Core package (…/lib/cmake/Qt6Core).
+get_filename_component(_qt_dir "${Qt6Core_DIR}/../../.." ABSOLUTE)
+find_program(TAV_OBJDUMP NAMES ${TAV_MINGW_TRIPLET}-objdump objdump
+  DOC "objdump that reads the Windows binaries' import tables")
+install(CODE "
+  set(TAV_PROGRAM \"$<TARGET_FILE:tavelorium-connect>\")
+  set(TAV_QT_DIR \"${_qt_dir}\")
+  set(TAV_RUNTIME_DIRS \"${TAV_MINGW_RUNTIME_DIRS}\")
+  set(TAV_OBJDUMP \"${TAV_OBJDUMP}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/TavWindowsRuntime.cmake\")")
+
+# Where the spectrum analyser goes: the installer says it, and a note waits
+# in the folder itself.
+set(_cava_note ${CMAKE_BINARY_DIR}/package/cava/README.txt)
+file(WRITE ${_cava_note}
+  "Tavelorium Connect reads the sound spectrum from cava for Windows.\r\n"
+  "Put cava.exe (with the files that come with it) in this folder.\r\n")
+install(FILES ${_cava_note} DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
+
+get_directory_property(_port DIRECTORY ${PROJECT_SOURCE_DIR}/assets DEFINITION TAV_LINK_PORT)
+set(_name "Tavelorium Connect")
+set(_run_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run")
+set(_rule "name=\\\"${_name}\\\"")
+
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME "${_name}")
+set(CPACK_PACKAGE_VENDOR "Tavelorium")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "tavelorium-connect-${PROJECT_VERSION}-win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${_name}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${_name}")
+set(CPACK_PACKAGE_EXECUTABLES "tavelorium-connect" "${_name}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/assets/license.html")
+set(CPACK_NSIS_PACKAGE_NAME "${_name}")
+set(CPACK_NSIS_DISPLAY_NAME "${_name}")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "tavelorium-connect.exe")
+set(CPACK_NSIS_URL_INFO_ABOUT "${TAV_WEBSITE}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN "tavelorium-connect.exe")
+# A 64-bit installer for the 64-bit program (it also runs where only 64-bit
+# wine is installed).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!define MUI_FINISHPAGE_TEXT \\\"The sound spectrum needs cava for Windows: put cava.exe in $INSTDIR\\\\cava.\\\"
+Function un.onUninstSuccess
+  DeleteRegKey /ifempty HKLM \\\"Software\\\\${CPACK_PACKAGE_VENDOR}\\\"
+FunctionEnd")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  nsExec::Exec 'netsh advfirewall firewall delete rule ${_rule}'
+  nsExec::Exec 'netsh advfirewall firewall add rule ${_rule} dir=in action=allow protocol=UDP localport=${_port} program=\\\"$INSTDIR\\\\tavelorium-connect.exe\\\"'
+")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  nsExec::Exec 'netsh advfirewall firewall delete rule ${_rule}'
+  DeleteRegValue HKCU \\\"${_run_key}\\\" \\\"${_name}\\\"
+  RMDir \\\"$INSTDIR\\\\cava\\\"
+")
