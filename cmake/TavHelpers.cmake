@@ -6,7 +6,11 @@ set(TAV_WINDOWS_TESTS
   tst_prefs tst_definitions
   tst_udp_socket tst_socket_manager
   tst_win_audio_controller tst_one_shot_timers
-  tst_qt_switch)
+  tst_qt_switch
+  tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
+  tst_main_window tst_dialogs tst_audio_player
+  tst_win_audio_capture tst_leftover_process
+  tst_single_instance tst_start_at_login)
 
 # tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
 # One executable per class or behaviour, registered with ctest.
@@ -52,6 +56,20 @@ endfunction()
 function(tav_posix_only)
   if(WIN32)
     set_tests_properties(${ARGN} PROPERTIES DISABLED ON)
+  endif()
+endfunction()
+
+# tav_windows_platform(<tests...>): window tests that, under wine, draw on
+# Qt's `windows` platform (on wine's X11 driver under the suite's Xvfb)
+# rather than offscreen, as the program itself does there.
+function(tav_windows_platform)
+  if(WIN32)
+    # wine lacks the per-monitor DPI call Qt makes for every new window; Qt
+    # says so as a critical message each time.
+    set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT_MODIFICATION
+      "QT_QPA_PLATFORM=set:windows;QT_LOGGING_RULES=set:qt.qpa.window.critical=false"
+      # Every new top-level window costs wine a round of X11 requests.
+      TIMEOUT 600)
   endif()
 endfunction()
 

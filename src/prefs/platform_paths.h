@@ -8,6 +8,14 @@ namespace platform_paths {
 // Absolute path of the running executable, or empty when it cannot be found.
 QString executable_path();
 
+// The variable naming the folder that holds the configuration folder, which
+// takes precedence over every other rule.
+#ifdef Q_OS_WIN
+inline constexpr char CONFIG_HOME_VARIABLE[] = "TAVELORIUM_CONFIG_HOME";
+#else
+inline constexpr char CONFIG_HOME_VARIABLE[] = "XDG_CONFIG_HOME";
+#endif
+
 // The configuration folder (not created here).
 QString config_dir();
 

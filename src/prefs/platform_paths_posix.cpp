@@ -14,7 +14,7 @@ QString executable_path() {
 }
 
 QString config_dir() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QString base = qEnvironmentVariable(CONFIG_HOME_VARIABLE);
     if (base.isEmpty())
         base = QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
     return QDir(base).filePath(QString::fromLatin1(APP_NAME));

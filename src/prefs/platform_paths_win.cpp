@@ -40,6 +40,12 @@ QString executable_path() {
 }
 
 QString config_dir() {
+    // Tests (and anyone who wants the settings elsewhere) name the folder that
+    // holds the configuration folder, as XDG_CONFIG_HOME does on Linux: a
+    // build tree is writable and would otherwise count as a portable copy.
+    const QString home = qEnvironmentVariable(CONFIG_HOME_VARIABLE);
+    if (!home.isEmpty())
+        return QDir(QDir::fromNativeSeparators(home)).filePath(QString::fromLatin1(APP_NAME));
     const QString root = ROOT_DIR();
     if (IS_WIN_PORTABLE && !is_installed_copy(SRC_DIR()) && takes_new_files(root))
         return root;

@@ -3,6 +3,7 @@
 
 #include "shell_support.h"
 #include "app/single_instance.h"
+#include "prefs/platform_paths.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,10 +15,12 @@
 #include <QTest>
 #include <QThread>
 
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <memory>
@@ -56,9 +59,23 @@ void send_from_thread(const QString &name, const QList<QByteArray> &chunks) {
 
 QProcessEnvironment app_environment(const QString &config_home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
+    env.insert(QString::fromLatin1(platform_paths::CONFIG_HOME_VARIABLE), config_home);
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelorium.app.info=true"));
+    // A Windows program without a console logs to the debugger otherwise.
+    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
     return env;
+}
+
+// Whether a guard listens under the name: its socket file (Unix), or a pipe
+// that takes a connection (Windows, where pipes have no file to look at).
+bool guard_listens() {
+#ifdef Q_OS_WIN
+    QLocalSocket probe;
+    probe.connectToServer(SingleInstance::server_name());
+    return probe.waitForConnected(1000);
+#else
+    return QFileInfo::exists(SingleInstance::server_name());
+#endif
 }
 
 } // namespace
@@ -79,8 +96,18 @@ private Q_SLOTS:
         QFile::setPermissions(_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", _runtime.path().toUtf8());
+#ifdef Q_OS_WIN
+        // Pipe names are machine-wide, qualified by the user's name: a name
+        // of this run's own keeps it apart from every other start of the app
+        // (tst_start_at_login's among them), as the private runtime folder
+        // does on Unix.
+        qputenv("USERNAME", "tav-test-" + QByteArray::number(QCoreApplication::applicationPid()));
+        QCOMPARE(SingleInstance::server_name(),
+                 QStringLiteral("tavelorium-connect-") + qEnvironmentVariable("USERNAME"));
+#else
         QCOMPARE(SingleInstance::server_name(),
                  QDir(_runtime.path()).filePath(QStringLiteral("tavelorium-connect")));
+#endif
     }
 
     void first_start_listens_privately() {
@@ -88,13 +115,19 @@ private Q_SLOTS:
         QVERIFY(!first.is_running);
         QVERIFY(first.server);
         QVERIFY(first.server->isListening());
+        QVERIFY(guard_listens());
 
+#ifdef Q_OS_WIN
+        QSKIP("the owner-only socket file is the Unix form; a pipe's access list is not "
+              "checked under wine");
+#else
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(SingleInstance::server_name()).constData(), &info), 0);
         QVERIFY(S_ISSOCK(info.st_mode));
         QCOMPARE(info.st_uid, ::getuid());
         // Nobody but the owner may connect.
         QCOMPARE(info.st_mode & 077, 0u);
+#endif
     }
 
     void second_start_of_the_app_activates_the_first() {
@@ -176,8 +209,9 @@ private Q_SLOTS:
         QLocalSocket second;
         second.connectToServer(SingleInstance::server_name());
         QVERIFY(second.waitForConnected(1000));
+        // Delivered while the wait below serves the guard: under wine a pipe
+        // takes a write only as the other end reads it.
         second.write(SingleInstance::MESSAGE);
-        QVERIFY(second.waitForBytesWritten(1000));
 
         QVERIFY(activated.wait(5000));
         QCOMPARE(activated.count(), 1);
@@ -190,6 +224,9 @@ private Q_SLOTS:
     }
 
     void stale_socket_file_does_not_block_the_next_start() {
+#ifdef Q_OS_WIN
+        QSKIP("a named pipe goes with its process: a crash leaves no file behind");
+#else
         // What a crashed instance leaves behind: a socket file nobody listens on.
         const QByteArray path = QFile::encodeName(SingleInstance::server_name());
         {
@@ -209,16 +246,29 @@ private Q_SLOTS:
         QSignalSpy activated(&next, &SingleInstance::activateRequested);
         send_from_thread(SingleInstance::server_name(), {"activate"});
         QTRY_COMPARE(activated.count(), 1);
+#endif
     }
 
     void later_instance_reports_running() {
         SingleInstance first;
-        SingleInstance second;
         QVERIFY(!first.is_running);
-        QVERIFY(second.is_running);
-        QVERIFY(!second.server);
-        // The second instance wrote its word before it returned.
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        // The later instance is another process in real use: here another
+        // thread, while this one serves the guard (under wine a pipe takes a
+        // write only as the other end reads it).
+        std::atomic<bool> done{false};
+        bool running = false;
+        bool has_server = true;
+        std::thread later([&] {
+            SingleInstance second;
+            running = second.is_running;
+            has_server = second.server != nullptr;
+            done = true;
+        });
+        QTRY_VERIFY(done.load());
+        later.join();
+        QVERIFY(running);
+        QVERIFY(!has_server);
         QTRY_COMPARE(activated.count(), 1);
     }
 
@@ -231,7 +281,7 @@ private Q_SLOTS:
         first.setProcessChannelMode(QProcess::MergedChannels);
         first.start(shell::app_binary(), {});
         QVERIFY(first.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleInstance::server_name()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(guard_listens(), 10000);
 
         QProcess second;
         second.setProcessEnvironment(app_environment(config.path()));
@@ -244,6 +294,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((log += first.readAll()).contains("activation requested"), 5000);
         QCOMPARE(first.state(), QProcess::Running);
 
+#ifdef Q_OS_WIN
+        // A program with no window of its own has nothing to close: the pipe
+        // goes with the process, however it ends.
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+        log += first.readAll();
+        QCOMPARE(log.count("activation requested"), 1);
+        SingleInstance next;
+        QVERIFY(!next.is_running);
+#else
         first.terminate();
         QVERIFY(first.waitForFinished(5000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
@@ -252,6 +312,7 @@ private Q_SLOTS:
         QCOMPARE(log.count("activation requested"), 1);
         // A clean exit removes the socket file.
         QVERIFY(!QFileInfo::exists(SingleInstance::server_name()));
+#endif
     }
 };
 

@@ -9,10 +9,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <initializer_list>
 
-// Drives tests/capture/fake-cava through its environment and reads its log.
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
+// Drives tests/capture/fake-cava (in the Windows build its twin, cava.exe from
+// fake_cava_main.cpp) through its environment and reads its log.
 // One per test case; every file lives in a private folder.
 class FakeCava {
 public:
@@ -29,7 +35,11 @@ public:
             qunsetenv(name);
     }
 
+#ifdef Q_OS_WIN
+    static QString program() { return QStringLiteral(TAV_FAKE_CAVA_EXE); }
+#else
     static QString program() { return QStringLiteral(TAV_CAPTURE_TEST_DIR "/fake-cava"); }
+#endif
 
     QString path(const QString &name) const { return _dir.filePath(name); }
 
@@ -68,7 +78,20 @@ public:
         return result;
     }
 
+#ifdef Q_OS_WIN
+    static bool process_exists(qint64 pid) {
+        const HANDLE process =
+            pid > 0 ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid)) : nullptr;
+        if (!process)
+            return false;
+        DWORD code = 0;
+        const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+        CloseHandle(process);
+        return running;
+    }
+#else
     static bool process_exists(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+#endif
 
 private:
     QTemporaryDir _dir;

@@ -4,25 +4,30 @@
 // the second), not at later starts, and never through a pid file that is not
 // a plain file of this user.
 //
-// The leftover starts with SIGTERM blocked, so a termination request stays
-// pending where /proc shows it: whether one was sent is then known at once,
-// without waiting to see whether the process goes away.
+// On Linux the leftover starts with SIGTERM blocked, so a termination request
+// stays pending where /proc shows it: whether one was sent is then known at
+// once, without waiting to see whether the process goes away. On Windows the
+// request is TerminateProcess, which nothing can hold back: the leftover (the
+// fake analyser, hanging) is simply gone.
 #include "capture_recorder.h"
 #include "fake_cava.h"
-#include "capture/linux_audio_capture.h"
+#include "capture/audio_capture.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using Status = AudioCaptureStatus;
 
 namespace {
 
+#ifndef Q_OS_WIN
 QByteArray proc_status_field(qint64 pid, const QByteArray &field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -33,19 +38,49 @@ QByteArray proc_status_field(qint64 pid, const QByteArray &field) {
     }
     return {};
 }
+#endif
 
-// A SIGTERM sent to the process and not yet acted on.
-bool termination_pending(qint64 pid) {
+// Whether the process was asked to end: a SIGTERM sent to it and not yet
+// acted on (Linux), or the process gone (Windows).
+bool termination_seen(qint64 pid) {
+#ifdef Q_OS_WIN
+    return !FakeCava::process_exists(pid);
+#else
     bool ok = false;
     const qulonglong pending = proc_status_field(pid, "ShdPnd").toULongLong(&ok, 16);
     return ok && (pending & (1ULL << (SIGTERM - 1)));
+#endif
 }
 
-// A process that the system knows under `name`, deaf to SIGTERM, with no
-// parent of ours unless `orphan` is false.
+// A process that the system knows under `name`, deaf to SIGTERM (Linux), with
+// no parent of ours unless `orphan` is false.
 class Leftover {
 public:
     Leftover(const QString &name, bool orphan) {
+#ifdef Q_OS_WIN
+        // The fake analyser under that name, hanging before it writes a frame.
+        const QString program = _dir.filePath(name + QStringLiteral(".exe"));
+        QVERIFY(QFile::copy(FakeCava::program(), program));
+        const QString config = _dir.filePath(QStringLiteral("config"));
+        write(config, "raw_target = /dev/stdout\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : env.keys()) {
+            if (key.startsWith(QStringLiteral("FAKE_CAVA_")))
+                env.remove(key);
+        }
+        env.insert(QStringLiteral("FAKE_CAVA_BEFORE_OPEN"), QStringLiteral("hang"));
+        _process.setProcessEnvironment(env);
+        _process.setProgram(program);
+        _process.setArguments({QStringLiteral("-p"), config});
+        if (orphan) {
+            QVERIFY(_process.startDetached(&pid));
+        } else {
+            _process.start();
+            QVERIFY(_process.waitForStarted());
+            pid = _process.processId();
+        }
+        QTRY_VERIFY(FakeCava::process_exists(pid));
+#else
         const QString sleep = QStandardPaths::findExecutable("sleep");
         QVERIFY(!sleep.isEmpty());
         QVERIFY(QFile::link(sleep, _dir.filePath(name)));
@@ -57,14 +92,30 @@ public:
         start(name, orphan);
         pthread_sigmask(SIG_SETMASK, &saved, nullptr);
         QTRY_VERIFY(blocks_termination());
+#endif
     }
     ~Leftover() {
+#ifdef Q_OS_WIN
+        if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid))) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+#else
         ::kill(pid_t(pid), SIGKILL);
+#endif
         _process.waitForFinished();
     }
     qint64 pid = 0;
 
+    static void write(const QString &path, const QByteArray &text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
 private:
+#ifndef Q_OS_WIN
     bool blocks_termination() const {
         bool ok = false;
         const qulonglong blocked = proc_status_field(pid, "SigBlk").toULongLong(&ok, 16);
@@ -79,27 +130,32 @@ private:
             pid = _process.processId();
         }
     }
+#endif
 
     QTemporaryDir _dir;
     QProcess _process;
 };
 
 void write_file(const QString &path, const QByteArray &text) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    Leftover::write(path, text);
 }
 
 // The fake analyser under the real one's name, which the step looks for.
 BaseAudioCapture::Options options_for(const FakeCava &fake) {
+    BaseAudioCapture::Options options;
+#ifdef Q_OS_WIN
+    // Built as cava.exe already.
+    options.program = FakeCava::program();
+    options.config_path = fake.path("cava_config.conf");
+#else
     const QString program = fake.path("bin/cava");
     if (!QFile::exists(program)) {
         QDir().mkpath(fake.path("bin"));
         QFile::link(FakeCava::program(), program);
     }
-    BaseAudioCapture::Options options;
     options.program = program;
     options.raw_target = fake.path("cava.fifo");
+#endif
     options.pid_file = fake.path("cava.pid");
     return options;
 }
@@ -157,8 +213,15 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     QFETCH(QString, kind);
     QFETCH(bool, orphan);
     QFETCH(bool, terminated);
+#ifdef Q_OS_WIN
+    if (kind != "file")
+        QSKIP("links, pipes and files of another user at the pid file's path are POSIX cases");
+    if (!orphan)
+        QSKIP("Windows does not look at the parent: a second instance never reaches this step");
+#else
     if (kind == "foreign" && ::geteuid() != 0)
         QSKIP("giving a file to another user needs root");
+#endif
 
     Leftover leftover(name, orphan);
     FakeCava fake;
@@ -168,17 +231,23 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     if (kind == "link") {
         write_file(fake.path("elsewhere"), text);
         QVERIFY(QFile::link(fake.path("elsewhere"), pid_path));
-    } else if (kind == "fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(pid_path).constData(), 0600), 0);
     } else {
+#ifndef Q_OS_WIN
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(pid_path).constData(), 0600), 0);
+        } else {
+            write_file(pid_path, text);
+            if (kind == "foreign")
+                QCOMPARE(::chown(QFile::encodeName(pid_path).constData(), 65534, 65534), 0);
+        }
+#else
         write_file(pid_path, text);
-        if (kind == "foreign")
-            QCOMPARE(::chown(QFile::encodeName(pid_path).constData(), 65534, 65534), 0);
+#endif
     }
 
     fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
-    QVERIFY(!termination_pending(leftover.pid));
+    AudioCapture capture(options_for(fake));
+    QVERIFY(!termination_seen(leftover.pid));
 
     CaptureRecorder recorder(capture);
     if (kind != "file")
@@ -187,7 +256,10 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     // The step comes before anything else of the run.
     QVERIFY(recorder.wait_for(kind == "file" ? Status::DISABLED : Status::CONNECTING));
     QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(termination_pending(leftover.pid), terminated);
+    if (terminated)
+        QTRY_VERIFY(termination_seen(leftover.pid));
+    else
+        QVERIFY(!termination_seen(leftover.pid));
     // A file that names it stays where it is; anything else is left alone.
     QVERIFY(QFileInfo::exists(pid_path) || QFileInfo(pid_path).isSymLink());
 }
@@ -195,7 +267,7 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
 void TestLeftoverProcess::later_starts_leave_it() {
     FakeCava fake;
     fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
+    AudioCapture capture(options_for(fake));
     CaptureRecorder recorder(capture);
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED));
@@ -207,7 +279,7 @@ void TestLeftoverProcess::later_starts_leave_it() {
     QVERIFY(capture.start());
     QVERIFY(recorder.wait_for(Status::DISABLED, 2));
     QTRY_VERIFY(!capture.is_alive());
-    QVERIFY(!termination_pending(leftover.pid));
+    QVERIFY(!termination_seen(leftover.pid));
 }
 
 QTEST_GUILESS_MAIN(TestLeftoverProcess)

@@ -3,6 +3,7 @@
 #include "capture_recorder.h"
 #include "fake_cava.h"
 #include "capture/win_audio_capture.h"
+#include "prefs/platform_paths.h"
 
 #include <QtTest>
 
@@ -29,14 +30,14 @@ private:
 
 void TestWinAudioCapture::default_paths() {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    qputenv(platform_paths::CONFIG_HOME_VARIABLE, QFile::encodeName(dir.path()));
     qputenv("TAVELORIUM_SRC_DIR", QFile::encodeName(dir.filePath("app")));
     WinAudioCapture capture;
     QCOMPARE(capture.config_path, dir.filePath("tavelorium/cava_config.conf"));
     QVERIFY(QFileInfo(dir.filePath("tavelorium")).isDir());
     QCOMPARE(capture.program(), dir.filePath("app/cava/cava.exe"));
     QCOMPARE(capture.pid_file(), BaseAudioCapture::TEMP_PROCESS_PID_PATH());
-    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv(platform_paths::CONFIG_HOME_VARIABLE);
     qunsetenv("TAVELORIUM_SRC_DIR");
 }
 

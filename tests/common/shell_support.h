@@ -5,11 +5,13 @@
 // application's style sheet and paths into the build tree.
 
 #include "prefs/definitions.h"
+#include "prefs/platform_paths.h"
 #include "prefs/prefs.h"
 #include "shell/style_sheet.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QPixmap>
 #include <QProcessEnvironment>
@@ -28,7 +30,11 @@ inline QString source_root() {
     return qEnvironmentVariable("TAV_SOURCE_ROOT");
 }
 inline QString app_binary() {
+#ifdef Q_OS_WIN
+    return QDir(binary_root()).filePath(QStringLiteral("bin/tavelorium-connect.exe"));
+#else
     return QDir(binary_root()).filePath(QStringLiteral("bin/tavelorium-connect"));
+#endif
 }
 
 // Where tests leave screenshots for a person to look at.
@@ -49,11 +55,12 @@ inline bool save_shot(const QPixmap &pixmap, const QString &prefix, int number,
                                          .arg(name)));
 }
 
-// Points XDG_CONFIG_HOME at `dir` before the process-wide store is first
+// Points the configuration home (XDG_CONFIG_HOME; on Windows its own
+// variable, which comes before the portable rule) at `dir` before the process-wide store is first
 // used, so prefs() reads and writes a fresh prefs.ini there.
 inline void use_private_config(const QTemporaryDir &dir) {
     QVERIFY(dir.isValid());
-    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    qputenv(platform_paths::CONFIG_HOME_VARIABLE, QFile::encodeName(dir.path()));
     QCOMPARE(prefs().path(), QDir(dir.path()).filePath(QStringLiteral("tavelorium/prefs.ini")));
 }
 

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "prefs/platform_paths.h"
 #include "prefs/prefs.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -18,7 +20,7 @@ const char *const SCHEMES[] = {"http", "https", "file", "mailto"};
 }
 
 WindowFixture::WindowFixture() {
-    qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
+    qputenv(platform_paths::CONFIG_HOME_VARIABLE, QFile::encodeName(_config.path()));
     // The store is created on first use: it must come up in the folder above.
     if (QDir(prefs().path()).absolutePath() !=
         QDir(_config.path()).filePath(QStringLiteral("tavelorium/prefs.ini")))

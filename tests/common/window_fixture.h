@@ -18,6 +18,13 @@ class QWidget;
 
 namespace wintest {
 
+// How the site's addresses name this platform ("?utm_source=<it>_desktop_app").
+#ifdef Q_OS_WIN
+inline constexpr char SITE_PLATFORM[] = "windows";
+#else
+inline constexpr char SITE_PLATFORM[] = "linux";
+#endif
+
 class WindowFixture : public QObject {
     Q_OBJECT
 

@@ -26,7 +26,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -340,6 +342,9 @@ private Q_SLOTS:
     // A cover "file" that is a FIFO with no writer: opening it would wait for
     // ever, and the player, its loader and so the application's exit with it.
     void a_fifo_cover_is_no_cover() {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs in the file system are POSIX");
+#else
         QTemporaryDir dir;
         const QString fifo = dir.filePath(QStringLiteral("cover.jpg"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -354,6 +359,7 @@ private Q_SLOTS:
         _player->set_meta(record(_blue));
         settle();
         QCOMPARE(_player->_current_cover_uri, _blue);
+#endif
     }
 
     // Records faster than anyone can read, as a player that sends dozens a

@@ -1,4 +1,5 @@
 #include "prefs/definitions.h"
+#include "prefs/platform_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,15 +85,21 @@ private Q_SLOTS:
     // Windows: a portable copy keeps its settings in the folder above its own
     // when it can write there; an installed copy (its uninstaller beside it),
     // or one in a folder it cannot write to (Program Files), uses APPDATA.
+    // A configuration home named in the environment comes before all of it.
     void windows_config_folder_data() {
         QTest::addColumn<bool>("installed");
         QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("home_named");
         QTest::addColumn<QString>("expected"); // relative to the temporary root
-        QTest::newRow("portable copy") << false << true << QStringLiteral("apps");
+        QTest::newRow("portable copy") << false << true << false << QStringLiteral("apps");
         QTest::newRow("installed copy in a writable folder")
-            << true << true << QStringLiteral("roaming/tavelorium");
-        QTest::newRow("folder that takes no files") << false << false
-                                                    << QStringLiteral("roaming/tavelorium");
+            << true << true << false << QStringLiteral("roaming/tavelorium");
+        QTest::newRow("folder that takes no files")
+            << false << false << false << QStringLiteral("roaming/tavelorium");
+        QTest::newRow("home named, portable copy")
+            << false << true << true << QStringLiteral("home/tavelorium");
+        QTest::newRow("home named, installed copy")
+            << true << true << true << QStringLiteral("home/tavelorium");
     }
     void windows_config_folder() {
 #ifndef Q_OS_WIN
@@ -100,6 +107,7 @@ private Q_SLOTS:
 #else
         QFETCH(bool, installed);
         QFETCH(bool, writable);
+        QFETCH(bool, home_named);
         QFETCH(QString, expected);
         QTemporaryDir root;
         const QDir dir(root.path());
@@ -119,6 +127,9 @@ private Q_SLOTS:
         qputenv("TAVELORIUM_SRC_DIR", QFile::encodeName(src));
         qputenv("APPDATA", QFile::encodeName(
                                QDir::toNativeSeparators(dir.filePath(QStringLiteral("roaming")))));
+        if (home_named)
+            qputenv(platform_paths::CONFIG_HOME_VARIABLE,
+                    QFile::encodeName(QDir::toNativeSeparators(dir.filePath(QStringLiteral("home")))));
 
         const QString folder = get_temp_dir();
         QCOMPARE(folder, QDir::cleanPath(dir.filePath(expected)));
@@ -134,6 +145,9 @@ private Q_SLOTS:
         qunsetenv("XDG_RUNTIME_DIR");
         qunsetenv("TMPDIR");
         qunsetenv("TAVELORIUM_SRC_DIR");
+#ifdef Q_OS_WIN
+        qunsetenv(platform_paths::CONFIG_HOME_VARIABLE);
+#endif
     }
 
     void src_dir_layouts_data() {

@@ -112,6 +112,9 @@ private Q_SLOTS:
             << "\"/opt/My \\\\$App \\\\\"100%%\\\\\".AppImage\" --background";
     }
     void start_at_login() {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG autostart entry; the Windows Run key is tst_start_at_login's");
+#endif
         QFETCH(QString, appimage);
         QFETCH(QString, exec);
         if (!appimage.isEmpty())
@@ -154,6 +157,9 @@ private Q_SLOTS:
             << QByteArray("[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n") << false;
     }
     void start_at_login_reads_the_entry_as_the_desktop_does() {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG autostart entry; the Windows Run key is tst_start_at_login's");
+#endif
         QFETCH(QByteArray, content);
         QFETCH(bool, on);
         const QDir autostart(QDir(_fixture->config_dir()).filePath(QStringLiteral("autostart")));
@@ -172,6 +178,9 @@ private Q_SLOTS:
 
     // Where the entry cannot be written the switch goes back to off.
     void start_at_login_that_cannot_be_written() {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG autostart entry; the Windows Run key is tst_start_at_login's");
+#endif
         const QString autostart =
             QDir(_fixture->config_dir()).filePath(QStringLiteral("autostart"));
         QDir(autostart).removeRecursively();
@@ -237,8 +246,8 @@ private Q_SLOTS:
         QFETCH(QString, logo);
         prefs().set(PrefsKey::THEME, theme);
         AboutDialog dialog;
-        QCOMPARE(dialog.site_url,
-                 QStringLiteral(TAV_WEBSITE) + QStringLiteral("?utm_source=linux_desktop_app"));
+        QCOMPARE(dialog.site_url, QStringLiteral(TAV_WEBSITE "?utm_source=%1_desktop_app")
+                                      .arg(QLatin1String(wintest::SITE_PLATFORM)));
         QImage expected(QDir(ASSETS_DIR()).filePath(logo));
         QVERIFY(!expected.isNull());
         QCOMPARE(

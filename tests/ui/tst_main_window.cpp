@@ -708,7 +708,8 @@ private Q_SLOTS:
         _fixture->opened_urls.clear();
         ui().menu_btn_help->trigger();
         QCOMPARE(_fixture->opened_urls.value(0).toString(),
-                 QStringLiteral(TAV_WEBSITE) + "/docs/desktop/linux?utm_source=linux_desktop_app");
+                 QStringLiteral(TAV_WEBSITE "/docs/desktop/%1?utm_source=%1_desktop_app")
+                     .arg(QLatin1String(wintest::SITE_PLATFORM)));
     }
 
     // After a language change the panel shows the link state and the capture

@@ -188,6 +188,10 @@ private Q_SLOTS:
     }
 
     void pointer_follows_the_bands() {
+#ifdef Q_OS_WIN
+        QSKIP("a move without buttons is QCursor::setPos here, which wine under Xvfb does "
+              "not turn into a mouse move on the window");
+#endif
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("0,0,400,540"));
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
@@ -228,6 +232,9 @@ private Q_SLOTS:
     }
 
     void drag_from_the_cover_moves_without_toggling() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' own move loop follows the real pointer: synthetic events cannot end it");
+#endif
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
         prefs().set(PrefsKey::TOGGLE_ON_COVER_CLICK, QStringLiteral("1"));
         auto window = make_window();
@@ -247,6 +254,9 @@ private Q_SLOTS:
     }
 
     void resize_from_the_left_band() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' own resize loop follows the real pointer: synthetic events cannot end it");
+#endif
         prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
         auto window = make_window();
         QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
