@@ -70,6 +70,18 @@ function(tav_windows_platform)
       "QT_QPA_PLATFORM=set:windows;QT_LOGGING_RULES=set:qt.qpa.window.critical=false"
       # Every new top-level window costs wine a round of X11 requests.
       TIMEOUT 600)
+    # One X server for the whole run: two programs' windows would take the
+    # activation from each other.
+    set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK tav_wine_display)
+  endif()
+endfunction()
+
+# tav_link_port_user(<tests...>): tests that bind the link's own port. On
+# Linux each runs in a network namespace of its own; under wine the whole run
+# shares one (tests/wine/wine-suite), so there they take turns.
+function(tav_link_port_user)
+  if(WIN32)
+    set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK tav_link_port)
   endif()
 endfunction()
 

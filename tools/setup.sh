@@ -174,7 +174,9 @@ run_windows_stage() {
     fi
     configure_and_build build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON
-    "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300
+    # Two at a time: the window tests spend most of their time waiting on
+    # wine and its X11 requests.
+    "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300 -j 2
     "$root/tests/wine/installer-check" "$root/build-win"
     echo "== Windows stage took $((SECONDS - started)) s"
 }
