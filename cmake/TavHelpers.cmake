@@ -8,7 +8,7 @@ set(TAV_WINDOWS_TESTS
   tst_win_audio_controller tst_one_shot_timers
   tst_qt_switch
   tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
-  tst_main_window tst_dialogs tst_audio_player
+  tst_main_window tst_dialogs tst_audio_player tst_window_director
   tst_win_audio_capture tst_leftover_process
   tst_single_instance tst_start_at_login)
 
