@@ -41,7 +41,7 @@ void send_u16s(int sock, const sockaddr_in &to, std::uint16_t a, std::uint16_t b
 
 int main(int argc, char **argv) {
     const char *log_path = nullptr;
-    int port = 49251;
+    int port = TAV_LINK_PORT;
     bool pair = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
