@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // through rarely, since each one re-creates the socket.
     const quint32 sender = (data[0] & 1) ? PHONE : 0x0a000000u + data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (sender != PHONE && bytes.size() >= 2 && bytes[0] == 6 && bytes[1] == 0 && data[0] != 0xfe)
+    if (sender != PHONE && datagram::read_u16(bytes, 0) == SocketManager::CONNECT_FROM_MOB &&
+        data[0] != 0xfe)
         return 0;
     SocketManagerFuzzAccess::handle(*world.link, {bytes, sender, SocketManager::DEFAULT_PORT});
     world.net->clear_sent();
