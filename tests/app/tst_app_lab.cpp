@@ -19,8 +19,8 @@
 #include "widgets/qt_group.h"
 #include "widgets/qt_select_option.h"
 
-#include "../capture/pulse_fixture.h"
-#include "../media/linux/mpv_tools.h"
+#include "pulse_fixture.h"
+#include "mpv_tools.h"
 
 #include <QApplication>
 #include <QComboBox>

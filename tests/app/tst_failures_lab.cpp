@@ -17,7 +17,7 @@
 #include "shell_support.h"
 #include "ui/main_window.h"
 
-#include "../capture/pulse_fixture.h"
+#include "pulse_fixture.h"
 
 #include <QApplication>
 #include <QFile>

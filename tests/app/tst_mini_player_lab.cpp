@@ -23,7 +23,7 @@
 #include "widgets/qt_image.h"
 #include "widgets/qt_label.h"
 
-#include "../media/linux/mpv_tools.h"
+#include "mpv_tools.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -9,8 +9,7 @@
 // once, without waiting to see whether the process goes away. On Windows the
 // request is TerminateProcess, which nothing can hold back: the leftover (the
 // fake analyser, hanging) is simply gone.
-#include "capture_recorder.h"
-#include "fake_cava.h"
+#include "fake_cava_run.h"
 #include "capture/audio_capture.h"
 
 #include <QProcess>
@@ -141,24 +140,11 @@ void write_file(const QString &path, const QByteArray &text) {
 }
 
 // The fake analyser under the real one's name, which the step looks for.
-BaseAudioCapture::Options options_for(const FakeCava &fake) {
-    BaseAudioCapture::Options options;
 #ifdef Q_OS_WIN
-    // Built as cava.exe already.
-    options.program = FakeCava::program();
-    options.config_path = fake.path("cava_config.conf");
+const QString CAVA = QStringLiteral("bin/cava.exe");
 #else
-    const QString program = fake.path("bin/cava");
-    if (!QFile::exists(program)) {
-        QDir().mkpath(fake.path("bin"));
-        QFile::link(FakeCava::program(), program);
-    }
-    options.program = program;
-    options.raw_target = fake.path("cava.fifo");
+const QString CAVA = QStringLiteral("bin/cava");
 #endif
-    options.pid_file = fake.path("cava.pid");
-    return options;
-}
 
 } // namespace
 
@@ -246,7 +232,8 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     }
 
     fake.set_frames(FakeCava::uniform_frames({255}));
-    AudioCapture capture(options_for(fake));
+    QVERIFY(fake.install(CAVA));
+    AudioCapture capture(fake.options(CAVA));
     QVERIFY(!termination_seen(leftover.pid));
 
     CaptureRecorder recorder(capture);
@@ -265,20 +252,19 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
 }
 
 void TestLeftoverProcess::later_starts_leave_it() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    AudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QTRY_VERIFY(!capture.is_alive());
+    FakeCavaRun<AudioCapture> run(CAVA);
+    QVERIFY(run.fake.install(CAVA));
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
 
     // Something named like the analyser now sits under the recorded id.
     Leftover leftover("cava", true);
-    write_file(fake.path("cava.pid"), QByteArray::number(leftover.pid));
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED, 2));
-    QTRY_VERIFY(!capture.is_alive());
+    write_file(run.fake.path("cava.pid"), QByteArray::number(leftover.pid));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED, 2));
+    QTRY_VERIFY(!run.capture.is_alive());
     QVERIFY(!termination_seen(leftover.pid));
 }
 

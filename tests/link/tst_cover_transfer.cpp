@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr quint32 PHONE = 0x0a000002; // 10.0.0.2
-constexpr quint16 PORT = 49251;
+constexpr quint16 PORT = SocketManager::DEFAULT_PORT;
 
 QByteArray u16s(std::initializer_list<int> values) {
     QByteArray out;

@@ -10,7 +10,7 @@
 #include "prefs/prefs.h"
 #include "ui/gui_application.h"
 
-#include "../media/core/fake_media_player.h"
+#include "fake_media_player.h"
 
 #include <QPointer>
 
