@@ -5,6 +5,7 @@
 // and the app it starts sits in the tray with no window while the link
 // searches. Switched off, the entry goes.
 
+#include "autostart_switch.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/locale_manager.h"
@@ -12,8 +13,6 @@
 #include "lab.h"
 #include "shell_support.h"
 #include "ui/main_settings_dialog.h"
-#include "widgets/qt_switch.h"
-#include "widgets/qt_switch_option.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -287,15 +286,6 @@ class TestStartAtLogin : public QObject {
     // ('%' stays out: GLib looks for the program before it expands "%%".)
     QString _program;
 
-    bool _switch(bool on) {
-        MainSettingsDialog dialog;
-        dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog) || dialog.option_autostart->is_checked() == on)
-            return false;
-        QTest::mouseClick(dialog.option_autostart->switch_, Qt::LeftButton);
-        return dialog.option_autostart->is_checked() == on;
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         for (const char *tool : {"Xvfb", "xwininfo"})
@@ -327,7 +317,7 @@ private Q_SLOTS:
     void round_trip() {
         // On: the entry is there, and a desktop would start it.
         QVERIFY(!QFile::exists(_entry));
-        QVERIFY(_switch(true));
+        QVERIFY(click_autostart_switch(true));
         QVERIFY(QFile::exists(_entry));
         QString error;
         const QStringList command = entry_command(_entry, error);
@@ -416,7 +406,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(watcher.items, QStringList{}, 30000);
 
         // Off: the entry is gone.
-        QVERIFY(_switch(false));
+        QVERIFY(click_autostart_switch(false));
         QVERIFY(!QFile::exists(_entry));
     }
 };

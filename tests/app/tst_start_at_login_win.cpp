@@ -4,14 +4,13 @@
 // in the background with no window. Switched off, the entry goes, and other
 // programs' entries stay.
 
+#include "autostart_switch.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell_support.h"
 #include "ui/main_settings_dialog.h"
-#include "widgets/qt_switch.h"
-#include "widgets/qt_switch_option.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -96,17 +95,6 @@ class TestStartAtLogin : public QObject {
 
     QTemporaryDir _config;
 
-    // Flips the settings' switch; false when it was already in that state or
-    // did not move.
-    static bool _switch(bool on) {
-        MainSettingsDialog dialog;
-        dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog) || dialog.option_autostart->is_checked() == on)
-            return false;
-        QTest::mouseClick(dialog.option_autostart->switch_, Qt::LeftButton);
-        return dialog.option_autostart->is_checked() == on;
-    }
-
     static bool _shown_as_on() {
         MainSettingsDialog dialog;
         return dialog.option_autostart->is_checked();
@@ -133,7 +121,7 @@ private Q_SLOTS:
         const auto drop_other = qScopeGuard([&] { remove_run_value(other); });
 
         QVERIFY(!run_value(ENTRY));
-        QVERIFY(_switch(true));
+        QVERIFY(click_autostart_switch(true));
         const std::optional<QString> command = run_value(ENTRY);
         QVERIFY(command);
         // The switch runs in this test, so the entry names the test program.
@@ -166,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForFinished(10000));
 
         // Off: the entry is gone, the other one stays as it was.
-        QVERIFY(_switch(false));
+        QVERIFY(click_autostart_switch(false));
         QVERIFY(!run_value(ENTRY));
         QVERIFY(!_shown_as_on());
         QCOMPARE(run_value(other), std::optional<QString>(other_command));
@@ -177,7 +165,7 @@ private Q_SLOTS:
     void entry_written_elsewhere_shows_as_on() {
         QVERIFY(set_run_value(ENTRY, QStringLiteral("\"C:\\Old\\tavelorium-connect.exe\"")));
         QVERIFY(_shown_as_on());
-        QVERIFY(_switch(false));
+        QVERIFY(click_autostart_switch(false));
         QVERIFY(!run_value(ENTRY));
     }
 };
