@@ -222,15 +222,12 @@ void BaseAudioCapture::_frame_loop(ByteStream &source) {
         if (source.read_full(reinterpret_cast<char *>(raw.data()), BANDS, _stop_request) < BANDS)
             break;
         // A frame the source slept past counts from when it was complete.
-        // The source learns which frames are wanted from the exact moment, so
-        // it agrees with this test about a frame that comes 33 ms and a
-        // fraction later.
-        const std::chrono::microseconds waited = source.waited();
-        const qint64 t = _clock() - std::chrono::round<std::chrono::milliseconds>(waited).count();
+        const qint64 waited = source.waited().count();
+        const qint64 t = _clock() - waited;
         if (t - reference < SEND_DELAY)
             continue;
         reference = t;
-        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY) - waited);
+        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY - waited));
         if (SpectrumFrame::is_silent(raw)) {
             if (silent_run >= SILENT_RUN_LIMIT)
                 continue;

@@ -18,8 +18,8 @@ public:
     // No frame that is complete within `span` from now is wanted promptly: a
     // stream that knows its writer's rhythm may sleep past such frames and
     // hand them out later, marked by waited().
-    virtual void frames_unwanted_for(std::chrono::microseconds span) { (void)span; }
+    virtual void frames_unwanted_for(std::chrono::milliseconds span) { (void)span; }
     // How long the frame just read had been complete before it was read, as
     // far as the stream can tell (zero when it cannot).
-    virtual std::chrono::microseconds waited() const { return {}; }
+    virtual std::chrono::milliseconds waited() const { return {}; }
 };

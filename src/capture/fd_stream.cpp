@@ -21,7 +21,7 @@ FdStream::~FdStream() {
         ::close(_fd);
 }
 
-void FdStream::frames_unwanted_for(microseconds span) {
+void FdStream::frames_unwanted_for(milliseconds span) {
     _wanted_from = Clock::now() + span;
 }
 
@@ -53,10 +53,10 @@ bool FdStream::_sleep_until_foretold(qsizetype size, const std::atomic<bool> &ca
 }
 
 FdStream::Clock::time_point FdStream::_rest_due(Clock::time_point began) const {
-    const Clock::time_point whole = began + _pace.allowance();
+    const Clock::time_point whole = began + FramePace::WRITE_ALLOWANCE;
     // A frame nobody wants promptly may wait for the next wanted one, so both
     // are taken in one wake-up.
-    if (whole < _wanted_from - FramePace::UNWANTED_MARGIN) {
+    if (whole < _wanted_from) {
         if (const std::optional<FramePace::Foretold> due = _pace.whole_at(_wanted_from))
             return due->whole;
     }
@@ -91,7 +91,7 @@ qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool
             if (done == 0) {
                 began = woke;
                 if (empty) {
-                    _pace.began(woke, n == size);
+                    _pace.began(woke);
                     seen_beginning = true;
                 }
                 rest_due = _rest_due(began);
@@ -103,7 +103,8 @@ qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool
             if (done < size && woke < rest_due) {
                 std::this_thread::sleep_until(rest_due);
                 if (seen_beginning && rest_due > began + PARTIAL_WAIT && _available() >= size - done)
-                    _waited = duration_cast<microseconds>(rest_due - began - _pace.allowance());
+                    _waited = duration_cast<milliseconds>(rest_due - began -
+                                                          FramePace::WRITE_ALLOWANCE);
                 rest_due = began + PARTIAL_WAIT;
             }
         } else if (n == 0) {
@@ -114,14 +115,8 @@ qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool
     }
     if (!seen_beginning) {
         if (const std::optional<Clock::time_point> whole = _pace.next_whole())
-            _waited = std::max(_waited, duration_cast<microseconds>(Clock::now() - *whole));
+            _waited = std::max(_waited, duration_cast<milliseconds>(Clock::now() - *whole));
         _pace.taken_unseen();
-    }
-    // Whole frames already behind this one mean it is at least that many
-    // periods old, whatever the schedule thought.
-    if (const std::optional<FramePace::Duration> period = _pace.period()) {
-        if (const qsizetype behind = _available() / size; behind > 0)
-            _waited = std::max(_waited, duration_cast<microseconds>(*period * behind));
     }
     return done;
 }

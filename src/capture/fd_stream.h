@@ -29,8 +29,8 @@ public:
     FdStream &operator=(const FdStream &) = delete;
 
     qsizetype read_full(char *data, qsizetype size, const std::atomic<bool> &cancel) override;
-    void frames_unwanted_for(std::chrono::microseconds span) override;
-    std::chrono::microseconds waited() const override { return _waited; }
+    void frames_unwanted_for(std::chrono::milliseconds span) override;
+    std::chrono::milliseconds waited() const override { return _waited; }
 
     int fd() const { return _fd; }
 
@@ -47,5 +47,5 @@ private:
     int _fd;
     FramePace _pace;
     Clock::time_point _wanted_from{};
-    std::chrono::microseconds _waited{};
+    std::chrono::milliseconds _waited{};
 };

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-void FramePace::began(Time t, bool whole_at_once) {
-    _allowance = whole_at_once ? WHOLE_ALLOWANCE : WRITE_ALLOWANCE;
-    std::optional<Time> foreseen;
+void FramePace::began(Time t) {
     if (_has_anchor && t > _anchor) {
         // Frames taken between two beginnings are counted, but a frame missed
         // in the count must not halve the period: while the rhythm is known,
@@ -14,8 +12,6 @@ void FramePace::began(Time t, bool whole_at_once) {
         if (_agreeing > 0)
             frames = std::max(1L, long(std::lround(double((t - _anchor).count()) /
                                                    double(_period.count()))));
-        if (steady())
-            foreseen = _anchor + _period * frames;
         const Duration sample = (t - _anchor) / frames;
         const bool plausible = sample >= SHORTEST_PERIOD && sample <= LONGEST_PERIOD;
         const Duration off = sample > _period ? sample - _period : _period - sample;
@@ -33,16 +29,7 @@ void FramePace::began(Time t, bool whole_at_once) {
             _disagreeing = 0;
         }
     }
-    // While the rhythm holds, a beginning only nudges the schedule: what the
-    // reader sees includes its own, varying, wake-up delay, and a schedule
-    // that jumped with it would hand frames out unevenly.
-    // Seen beginnings are late by the reader's own wake-up delay, never early:
-    // the schedule follows the earliest of them at once and later ones only
-    // slowly, and keeps its place when a single frame is late.
-    if (foreseen && steady())
-        _anchor = t < *foreseen ? t : *foreseen + (_disagreeing == 0 ? (t - *foreseen) / 8 : Duration{});
-    else
-        _anchor = t;
+    _anchor = t;
     _has_anchor = true;
     _since_anchor = 0;
     _must_see = false;
@@ -52,8 +39,8 @@ std::optional<FramePace::Foretold> FramePace::whole_at(Time wanted_from) const {
     if (!steady() || _must_see || _since_anchor >= FORETOLD_LIMIT)
         return std::nullopt;
     int index = _since_anchor + 1;
-    Time whole = _anchor + _period * index + _allowance;
-    while (whole < wanted_from - UNWANTED_MARGIN) {
+    Time whole = _anchor + _period * index + WRITE_ALLOWANCE;
+    while (whole < wanted_from) {
         whole += _period;
         if (++index > FORETOLD_LIMIT)
             return std::nullopt;
@@ -64,7 +51,7 @@ std::optional<FramePace::Foretold> FramePace::whole_at(Time wanted_from) const {
 std::optional<FramePace::Time> FramePace::next_whole() const {
     if (!steady())
         return std::nullopt;
-    return _anchor + _period * (_since_anchor + 1) + _allowance;
+    return _anchor + _period * (_since_anchor + 1) + WRITE_ALLOWANCE;
 }
 
 std::optional<FramePace::Duration> FramePace::period() const {

@@ -16,27 +16,18 @@ public:
     // From the first bytes of a frame until it is whole; a writer that trickles
     // a frame out takes a few tenths of a millisecond.
     static constexpr Duration WRITE_ALLOWANCE = std::chrono::microseconds(800);
-    // For a writer whose frames were whole when their first bytes were seen.
-    static constexpr Duration WHOLE_ALLOWANCE = std::chrono::microseconds(100);
     // Beginnings that must agree before anything is foretold.
     static constexpr int AGREEING_NEEDED = 3;
     // How far two beginnings may stray from the rhythm and still agree.
     static constexpr Duration TOLERANCE = std::chrono::microseconds(700);
     // Frames taken without seeing them begin before a beginning must be seen
     // again: small errors in the period add up with every foretold frame.
-    static constexpr int FORETOLD_LIMIT = 4;
-    // Only a frame foretold to be whole this much before the moment frames
-    // are wanted from is slept past: whoever judges the frames by their
-    // arrival rounds to whole milliseconds, and a frame it might accept must
-    // never be handed out late.
-    static constexpr Duration UNWANTED_MARGIN = std::chrono::microseconds(1500);
+    static constexpr int FORETOLD_LIMIT = 8;
     static constexpr Duration SHORTEST_PERIOD = std::chrono::milliseconds(2);
     static constexpr Duration LONGEST_PERIOD = std::chrono::milliseconds(100);
 
-    // A frame's first bytes were seen at `t`; `whole_at_once` when the whole
-    // frame was there.
-    void began(Time t, bool whole_at_once = false);
-    Duration allowance() const { return _allowance; }
+    // A frame's first bytes were seen at `t`.
+    void began(Time t);
     // A frame was taken without its beginning being seen.
     void taken_unseen() { ++_since_anchor; }
     // A foretold frame was not whole: the rhythm must be seen again.
@@ -66,5 +57,4 @@ private:
     int _agreeing = 0;
     int _disagreeing = 0;
     bool _must_see = false;
-    Duration _allowance = WRITE_ALLOWANCE;
 };

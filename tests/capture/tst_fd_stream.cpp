@@ -66,12 +66,9 @@ void TestFdStream::pace_foretells_only_a_steady_rhythm_data() {
                                         << qint64(-1);
     QTest::newRow("irregular") << QList<qint64>{0, 10000, 33400, 40000, 60000} << 0 << false
                                << qint64(-1);
-    QTest::newRow("one late beginning keeps the schedule")
+    QTest::newRow("one late frame keeps the rhythm")
         << QList<qint64>{0, 16700, 33400, 50100, 69000} << 0 << false
-        << 50100 + 2 * 16700 + allowance;
-    QTest::newRow("an early beginning moves the schedule at once")
-        << QList<qint64>{0, 16700, 33400, 50100, 66000} << 0 << false
-        << 66000 + 16700 + allowance;
+        << 69000 + 16700 + allowance;
     QTest::newRow("frames taken unseen move the next one on")
         << QList<qint64>{0, 16700, 33400, 50100} << 3 << false
         << 50100 + 4 * 16700 + allowance;
@@ -175,10 +172,11 @@ void TestFdStream::steady_writer_is_read_frame_by_frame_in_order() {
     while (stream.read_full(frame.data(), FRAME, cancel) == FRAME) {
         QCOMPARE(frame, numbered_frame(expected));
         ++expected;
-        if (stream.waited() >= 10ms)
+        if (stream.waited() >= 10ms) {
             ++waited;
-        else
-            stream.frames_unwanted_for(33ms - stream.waited());
+        } else {
+            stream.frames_unwanted_for(33ms);
+        }
         // A few foretold frames show the rhythm was taken up.
         if (waited >= 5)
             done = true;
