@@ -221,13 +221,10 @@ void BaseAudioCapture::_frame_loop(ByteStream &source) {
         // source never backs up.
         if (source.read_full(reinterpret_cast<char *>(raw.data()), BANDS, _stop_request) < BANDS)
             break;
-        // A frame the source slept past counts from when it was complete.
-        const qint64 waited = source.waited().count();
-        const qint64 t = _clock() - waited;
+        const qint64 t = _clock();
         if (t - reference < SEND_DELAY)
             continue;
         reference = t;
-        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY - waited));
         if (SpectrumFrame::is_silent(raw)) {
             if (silent_run >= SILENT_RUN_LIMIT)
                 continue;
