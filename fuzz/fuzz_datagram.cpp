@@ -41,7 +41,7 @@ struct World {
         QByteArray pair;
         datagram::append_u16(pair, SocketManager::CONNECT_FROM_MOB);
         datagram::append_u16(pair, datagram::SECRET_INT);
-        SocketManagerFuzzAccess::handle(*link, {pair, PHONE, 49251});
+        SocketManagerFuzzAccess::handle(*link, {pair, PHONE, SocketManager::DEFAULT_PORT});
         const QString cover = dir.filePath(QStringLiteral("cover.bin"));
         QFile f(cover);
         f.open(QIODevice::WriteOnly);
@@ -65,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // through rarely, since each one re-creates the socket.
     const quint32 sender = (data[0] & 1) ? PHONE : 0x0a000000u + data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (sender != PHONE && bytes.size() >= 2 && bytes[0] == 6 && bytes[1] == 0 && data[0] != 0xfe)
+    if (sender != PHONE && datagram::read_u16(bytes, 0) == SocketManager::CONNECT_FROM_MOB &&
+        data[0] != 0xfe)
         return 0;
-    SocketManagerFuzzAccess::handle(*world.link, {bytes, sender, 49251});
+    SocketManagerFuzzAccess::handle(*world.link, {bytes, sender, SocketManager::DEFAULT_PORT});
     world.net->clear_sent();
     return 0;
 }

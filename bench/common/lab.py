@@ -100,6 +100,15 @@ class Lines:
             self.process.kill()
 
 
+def link_port(build):
+    """The link's default port, as the build was configured (TAV_LINK_PORT)."""
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith("TAV_LINK_PORT:"):
+                return int(line.split("=", 1)[1])
+    raise RuntimeError(f"{build} was configured without TAV_LINK_PORT")
+
+
 def phone_sim(build, *args):
     """tools/phone-sim on the lab's phone host, its summary on standard error
     dropped."""

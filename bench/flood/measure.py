@@ -25,7 +25,6 @@ import lab  # noqa: E402
 
 RATES = [0, 100, 1000]
 PING_GAP = 0.2
-PORT = 49251
 
 STRANGER = r"""
 import socket, sys, time
@@ -53,7 +52,7 @@ def one_run(build, work, rate, pings):
     if rate:
         stranger = subprocess.Popen(
             ["ip", "netns", "exec", os.environ["TAV_NETLAB_STRANGER_NS"], "python3", "-c",
-             STRANGER, os.environ["TAV_NETLAB_APP_IP"], str(PORT), str(rate)],
+             STRANGER, os.environ["TAV_NETLAB_APP_IP"], str(lab.link_port(build)), str(rate)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         lab.Lines(stranger).wait_for("^FLOODING")
         time.sleep(1)

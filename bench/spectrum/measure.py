@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-APP_PORT = 49251
+# The reference loop's phone; the application's listens on the link's default port.
 REFERENCE_PORT = 49252
 
 
@@ -83,8 +83,11 @@ def percentile(values, fraction):
 
 class Phone:
     def __init__(self, build, log, port, pair):
+        """Without `port`, the phone takes the link's default port."""
         args = ["ip", "netns", "exec", os.environ["TAV_NETLAB_PHONE_NS"],
-                f"{build}/bench/bin/bench-spectrum-phone", "--log", log, "--port", str(port)]
+                f"{build}/bench/bin/bench-spectrum-phone", "--log", log]
+        if port is not None:
+            args += ["--port", str(port)]
         if not pair:
             args.append("--no-pair")
         self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -126,7 +129,7 @@ def main():
             f.write(f"[output]\nmethod = raw\nraw_target = {fifo}\nbit_format = 8bit\n")
 
         processes = []
-        app_phone = Phone(build, app_recv, APP_PORT, pair=True)
+        app_phone = Phone(build, app_recv, None, pair=True)
         ref_phone = Phone(build, ref_recv, REFERENCE_PORT, pair=False)
         try:
             app = subprocess.Popen(

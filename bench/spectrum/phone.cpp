@@ -6,6 +6,7 @@
 // Standard input: "stop" (SET_SOURCE_TYPE 3), "start" (SET_SOURCE_TYPE 2),
 // "quit". Standard output: "PAIRED IP", "STREAMING" at the first frame.
 #include "frame_code.h"
+#include "link/link_types.h"
 
 #include <arpa/inet.h>
 #include <cstdint>
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr std::uint16_t CONNECT_FROM_PC = 5;
-constexpr std::uint16_t CONNECT_FROM_MOB = 6;
-constexpr std::uint16_t SET_SOURCE_TYPE = 7;
-constexpr std::uint16_t VISUALIZER = 3;
-
 std::uint16_t u16(const std::uint8_t *p) {
     return std::uint16_t(p[0] | (p[1] << 8));
 }
@@ -41,7 +37,7 @@ void send_u16s(int sock, const sockaddr_in &to, std::uint16_t a, std::uint16_t b
 
 int main(int argc, char **argv) {
     const char *log_path = nullptr;
-    int port = 49251;
+    int port = LinkTypes::DEFAULT_PORT;
     bool pair = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,16 +88,16 @@ int main(int argc, char **argv) {
             const std::int64_t at = frame_code::monotonic_ns();
             if (n >= 2) {
                 const std::uint16_t type = u16(data);
-                if (type == VISUALIZER && n == 130) {
+                if (type == LinkTypes::VISUALIZER && n == 130) {
                     received.emplace_back(frame_code::decode(data + 2), at);
                     if (!streaming) {
                         streaming = true;
                         std::printf("STREAMING\n");
                     }
-                } else if (type == CONNECT_FROM_PC && n >= 4 && pair && !have_desktop) {
+                } else if (type == LinkTypes::CONNECT_FROM_PC && n >= 4 && pair && !have_desktop) {
                     desktop = from;
                     have_desktop = true;
-                    send_u16s(sock, desktop, CONNECT_FROM_MOB, u16(data + 2));
+                    send_u16s(sock, desktop, LinkTypes::CONNECT_FROM_MOB, u16(data + 2));
                     char ip[INET_ADDRSTRLEN];
                     inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
                     std::printf("PAIRED %s\n", ip);
@@ -121,7 +117,7 @@ int main(int argc, char **argv) {
                 if (line == "quit")
                     quit = true;
                 else if ((line == "stop" || line == "start") && have_desktop)
-                    send_u16s(sock, desktop, SET_SOURCE_TYPE, line == "stop" ? 3 : 2);
+                    send_u16s(sock, desktop, LinkTypes::SET_SOURCE_TYPE, line == "stop" ? 3 : 2);
             }
             if (quit)
                 break;

@@ -11,8 +11,6 @@
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
 #include "player/audio_player.h"
-#include "ui/main_window.h"
-#include "ui/mini_player_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +18,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QStyle>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +74,10 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
         quit();
     });
 
+    // Before any service event can ask where the player is; it makes no
+    // window until asked.
+    _windows = std::make_unique<WindowDirector>(*this);
+
     socket = std::make_unique<SocketManager>(
         [this](int type, const QByteArray &payload) { return on_socket_command(type, payload); });
     socket->port = prefs().get_int(PrefsKey::SOCKET_PORT);
@@ -128,18 +129,7 @@ TaveloriumApp::~TaveloriumApp() {
     on_app_exit();
     // The windows go before the controller the player commands, and before
     // the Qt application.
-    delete mini_player_window.data();
-    delete main_window;
-    main_window = nullptr;
-    delete audio_player.data();
-}
-
-AudioPlayer *TaveloriumApp::player() const {
-    return audio_player;
-}
-
-MiniPlayerWindow *TaveloriumApp::mini_player() const {
-    return mini_player_window;
+    _windows.reset();
 }
 
 int TaveloriumApp::run(Start start, bool tray_available, const std::function<void()> &then) {
@@ -150,110 +140,18 @@ int TaveloriumApp::run(Start start, bool tray_available, const std::function<voi
 }
 
 void TaveloriumApp::open_start_windows(Start start, bool tray_available) {
-    if (start == Start::background) {
-        _started_in_background = true;
-        // Started at login, the phone may look for this desktop any time.
+    if (start == Start::background)
         socket->connect_socket();
-        if (tray_available) {
-            qCInfo(lcApp) << "started in the background, in the tray";
-            return;
-        }
-        // Nothing could bring a hidden window back: it waits in the taskbar.
-        qCInfo(lcApp) << "started in the background, minimised: no tray";
-        if (!main_window)
-            main_window = new MainWindow(*this);
-        main_window->showMinimized();
-        return;
-    }
-    if (prefs().get_bool(PrefsKey::RUN_AS_PLAYER))
-        open_mini_player();
-    else
-        show_main_window();
+    _windows->open_start_windows(start, tray_available);
 }
 
 void TaveloriumApp::quit() {
     QCoreApplication::quit();
 }
 
-void TaveloriumApp::show_main_window() {
-    if (!main_window)
-        main_window = new MainWindow(*this);
-    main_window->show();
-    main_window->activateWindow();
-}
-
-void TaveloriumApp::hide_main_window() {
-    if (main_window)
-        main_window->hide();
-}
-
-void TaveloriumApp::install_audio_player() {
-    if (!audio_player)
-        audio_player = new AudioPlayer(*audio_controller);
-}
-
-void TaveloriumApp::destroy_audio_player() {
-    if (!audio_player)
-        return;
-    audio_player->setParent(nullptr);
-    audio_player->deleteLater();
-    audio_player = nullptr;
-}
-
-void TaveloriumApp::open_mini_player() {
-    hide_main_window();
-    if (mini_player_window) {
-        mini_player_window->show();
-        return;
-    }
-    install_audio_player();
-    mini_player_window = new MiniPlayerWindow(
-        audio_player, [this](bool window_close_only) { on_mini_player_closed(window_close_only); });
-    if (main_window)
-        mini_player_window->place_beside(main_window->frameGeometry());
-    mini_player_window->show();
-    audio_player->on_show();
-}
-
-void TaveloriumApp::on_mini_player_closed(bool window_close_only) {
-    if (!window_close_only)
-        return;
-    show_main_window();
-    if (main_window->is_player_show())
-        main_window->append_audio_player();
-    else
-        destroy_audio_player();
-    // Called from the window's own close handling: released once it is done.
-    mini_player_window->deleteLater();
-    mini_player_window = nullptr;
-}
-
-void TaveloriumApp::toggle_mini_player() {
-    open_mini_player();
-}
-
 void TaveloriumApp::activate() {
     qCInfo(lcApp) << "activation requested";
-    // Started at login into the tray, no window exists yet: a start from the
-    // desktop's menu means the user wants one.
-    if (!main_window && _started_in_background && !mini_player_window) {
-        show_main_window();
-        return;
-    }
-    QWidget *window = main_window;
-    if (!window)
-        return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    // Staying on top for a moment gets past window managers that refuse to
-    // raise a window on request; changing a flag hides it, so show again.
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    QTimer::singleShot(50, window, [window] {
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        window->show();
-    });
+    _windows->activate();
 }
 
 void TaveloriumApp::set_theme(bool dark) {
@@ -351,14 +249,9 @@ void TaveloriumApp::on_get_audio_meta(const OptionalAudioMeta &meta) {
             },
             whole);
     }
-    if (!audio_player)
-        return;
-    const bool main_hidden =
-        !main_window || !main_window->isVisible() || main_window->isMinimized();
-    if (main_hidden && !mini_player_window)
-        return;
     // Every record went to the phone; the window needs only the newest.
-    audio_player->post_meta(meta);
+    if (AudioPlayer *player = _windows->player_on_screen())
+        player->post_meta(meta);
 }
 
 void TaveloriumApp::on_app_exit() {

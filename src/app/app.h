@@ -4,78 +4,68 @@
 #include "media/audio_controller.h"
 #include "link/socket_manager.h"
 #include "ui/gui_application.h"
+#include "ui/window_director.h"
 
 #include <QApplication>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class ExitSignals;
-class MainWindow;
 
 // Owns the Qt application and everything the desktop side of the link needs,
 // and routes between them: frames and metadata to the phone, the phone's
-// commands to the players and the capture, link states to the capture.
+// commands to the players and the capture, link states to the capture. Which
+// window is on screen is the window director's business.
 class TaveloriumApp final : public IGuiApplication {
 public:
     // Reuses an existing QApplication (tests create their own) or makes one.
     TaveloriumApp(int &argc, char **argv);
     ~TaveloriumApp() override;
 
-    enum class Start {
-        normal,     // the mini player or the main window, as the preferences say
-        background, // no window: the tray brings one back; the link searches
-    };
+    using Start = WindowDirector::Start;
     // Opens what a start shows, calls `then`, and runs the event loop.
     // `tray_available`: whether the desktop shows tray icons, without which a
     // background start shows the main window minimised (the caller shows the
     // tray otherwise).
     int run(Start start = Start::normal, bool tray_available = true,
             const std::function<void()> &then = {});
+    // A background start also starts the search: the phone may look for this
+    // desktop any time.
     void open_start_windows(Start start, bool tray_available);
 
     // IGuiApplication
     SocketManager &socket_manager() override { return *socket; }
     BaseAudioCapture &capture() override { return *audio_capture; }
     BaseAudioController &controller() override { return *audio_controller; }
-    AudioPlayer *player() const override;
-    MiniPlayerWindow *mini_player() const override;
-    // Creates the main window on first need; it then lives until exit.
-    void show_main_window() override;
-    void hide_main_window() override;
-    void install_audio_player() override;
-    void destroy_audio_player() override;
-    void open_mini_player() override;
-    void toggle_mini_player() override;
-    void on_mini_player_closed(bool window_close_only) override;
+    WindowDirector &windows() override { return *_windows; }
     void quit() override;
 
-    // Brings the main window to the front; nothing while there is none,
-    // unless the app started in the background and shows no window at all,
-    // where it opens the main window.
+    // A second start asked for a window; the director decides which.
     void activate();
     // Applies the global and the theme's style sheet and the themed icons.
     void set_theme(bool dark);
     // Gives the link the phone's address stored in "phone_address".
     void apply_phone_address();
 
-    // Called on the capture's reader thread.
+    // The services' events. Each handler runs on one thread:
+    // the capture's reader thread, for every frame (a direct connection, so
+    // the GUI thread is not woken 30 times a second);
     void on_audio_capture_data(const SpectrumFrame &frame);
+    // the link's listener thread, which waits for the result to answer the
+    // phone with a PONG;
     bool on_socket_command(int type, const QByteArray &payload);
+    // the GUI thread, where the link emits its states;
     void on_socket_status(SocketManager::Status status, const QString &message);
+    // the GUI thread, queued there when the controller's player context has
+    // a thread of its own;
     void on_get_audio_meta(const OptionalAudioMeta &meta);
+    // the GUI thread, at whichever comes first of the loop's end, a logout or
+    // a signal, a bus that went away, and the destructor.
     void on_app_exit();
 
     QApplication *app = nullptr;
-    // Owned here; deleted before the Qt application.
-    MainWindow *main_window = nullptr;
-    // Exists while the mini player is in use; one closed by other means than
-    // its own close operation stays here, hidden, for the next opening.
-    QPointer<MiniPlayerWindow> mini_player_window;
-    // The one player widget: in the mini player, the main window or nowhere.
-    QPointer<AudioPlayer> audio_player;
     std::unique_ptr<SocketManager> socket;
     std::unique_ptr<AudioCapture> audio_capture;
     std::unique_ptr<AudioController> audio_controller;
@@ -85,6 +75,8 @@ private:
     // Receiver for signals from worker threads: its slots run on the GUI thread.
     std::unique_ptr<QObject> _context;
     std::unique_ptr<ExitSignals> _exit_signals;
+    // Reset first in the destructor: the windows go before the services they
+    // use.
+    std::unique_ptr<WindowDirector> _windows;
     bool _exited = false;
-    bool _started_in_background = false;
 };

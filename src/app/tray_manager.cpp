@@ -54,16 +54,16 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
     action_exit = context_menu->addAction(QString());
     retranslate();
     QObject::connect(action_show_app, &QAction::triggered, tray.get(),
-                     [this] { app.show_main_window(); });
+                     [this] { app.windows().show_main_window(); });
     QObject::connect(action_mini_player, &QAction::triggered, tray.get(),
-                     [this] { app.toggle_mini_player(); });
+                     [this] { app.windows().toggle_mini_player(); });
     QObject::connect(action_exit, &QAction::triggered, tray.get(), [this] { app.quit(); });
     tray->setContextMenu(context_menu.get());
     // A click on the icon itself does what most tray icons do: the window.
     QObject::connect(tray.get(), &QSystemTrayIcon::activated, tray.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
-                             app.show_main_window();
+                             app.windows().show_main_window();
                      });
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, tray.get(),
                      [this] { on_last_window_closed(); });

@@ -1,10 +1,8 @@
 #include "link/cover_sender.h"
 
+#include "link/cover_file.h"
 #include "link/datagram.h"
 #include "link/link_log.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -104,22 +102,7 @@ bool CoverSender::_pause(quint64 generation) {
 }
 
 std::optional<QByteArray> CoverSender::read_file(const QString &path) {
-    // The path comes from a media player: a device or a pipe would never end,
-    // and a file too large to number is not worth loading.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MAX_FILE_SIZE)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Exactly the size: a read for "up to the maximum" reserves the maximum.
-    const qint64 size = std::min(file.size(), MAX_FILE_SIZE);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    const qint64 read = file.read(bytes.data(), size);
-    if (read < 0)
-        return std::nullopt;
-    bytes.truncate(qsizetype(read)); // a file that shrank meanwhile
-    return bytes;
+    return read_cover_file(path, MAX_FILE_SIZE);
 }
 
 void CoverSender::_send_job(const Job &job, quint64 generation) {

@@ -1,6 +1,6 @@
 #include "player/cover_loader.h"
 
-#include "player/cover_file.h"
+#include "link/cover_file.h"
 #include "player/player_log.h"
 
 #include <QBuffer>

@@ -10,7 +10,6 @@
 #include "ui/gui_application.h"
 #include "ui/licence_dialog.h"
 #include "ui/main_settings_dialog.h"
-#include "ui/mini_player_window.h"
 #include "ui/web_links.h"
 #include "ui/window_keys.h"
 #include "widgets/qt_spinner_dots.h"
@@ -65,8 +64,9 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
     connect(&_search_hint_timer, &QTimer::timeout, this, [this] { _show_search_hint(); });
 
     connect(ui->menu_btn_mini_player, &QAction::triggered, this,
-            [this] { app.open_mini_player(); });
-    connect(ui->btn_open_player, &QPushButton::clicked, this, [this] { app.open_mini_player(); });
+            [this] { app.windows().open_mini_player(); });
+    connect(ui->btn_open_player, &QPushButton::clicked, this,
+            [this] { app.windows().open_mini_player(); });
     connect(ui->menu_btn_settings, &QAction::triggered, this, [this] { open_settings(); });
     connect(ui->menu_btn_licence, &QAction::triggered, this, [this] { open_licence_dialog(); });
     connect(ui->menu_btn_about, &QAction::triggered, this, [this] { open_about_dialog(); });
@@ -107,7 +107,7 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::append_audio_player() {
-    AudioPlayer *player = app.player();
+    AudioPlayer *player = app.windows().player();
     if (!player)
         return;
     if (ui->player_container->indexOf(player) < 0)
@@ -124,10 +124,10 @@ bool MainWindow::is_player_show() const {
 void MainWindow::update_ui_by_prefs() {
     const bool show_player = prefs().get_bool(PrefsKey::SHOW_PLAYER);
     if (show_player) {
-        app.install_audio_player();
+        app.windows().install_audio_player();
         append_audio_player();
     } else {
-        app.destroy_audio_player();
+        app.windows().destroy_audio_player();
     }
     ui->player_container_frame->setVisible(show_player);
 }
@@ -347,10 +347,8 @@ void MainWindow::retranslateUi() {
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
-    if (MiniPlayerWindow *mini = app.mini_player())
-        mini->close_to_main_window();
     if (is_player_show()) {
-        if (AudioPlayer *player = app.player())
+        if (AudioPlayer *player = app.windows().player())
             player->on_show();
     }
     QMainWindow::showEvent(event);

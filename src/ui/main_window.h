@@ -18,7 +18,7 @@ struct PrefsOption;
 
 // The control panel: link and capture states, connect and disconnect, the
 // port, the media players and the switching mode, the player column, and the
-// menus. Created once by the application object; closing it only hides it.
+// menus. Created once by the window director; closing it only hides it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -51,7 +51,7 @@ public:
     ~MiniPlayerWindow() override;
 
     // Closes the window as its own close operation (expand, or the main
-    // window taking over): the application then releases it. Any other close
+    // window taking over): the window director then releases it. Any other close
     // (QWidget::close, the window system, quitting) keeps the window.
     bool close_to_main_window();
     // QWidget::close is not virtual, so it is not hidden under its own name:

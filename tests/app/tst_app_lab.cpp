@@ -19,8 +19,8 @@
 #include "widgets/qt_group.h"
 #include "widgets/qt_select_option.h"
 
-#include "../capture/pulse_fixture.h"
-#include "../media/linux/mpv_tools.h"
+#include "pulse_fixture.h"
+#include "mpv_tools.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +116,7 @@ class TestAppLab : public QObject {
     std::unique_ptr<TaveloriumApp> _app;
     int _shot = 0;
 
-    MainWindow &window() { return *_app->main_window; }
+    MainWindow &window() { return *_app->windows().main_window(); }
     MainWindowUi &ui() { return *window().ui; }
     QString media(const QString &relative) const { return _media.filePath(relative); }
 
@@ -196,8 +196,8 @@ private Q_SLOTS:
         QFontDatabase::addApplicationFont(
             QDir(ASSETS_DIR()).filePath(QStringLiteral("fonts/Manrope-Medium.ttf")));
         locale_manager().load_lang();
-        _app->show_main_window();
-        QVERIFY(_app->main_window);
+        _app->windows().show_main_window();
+        QVERIFY(_app->windows().main_window());
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
             active->name() == _alpha_name ? QStringLiteral("Alpha") : QStringLiteral("Beta");
         QVERIFY(!_phone.wait_for(QStringLiteral("\"tr\": \"%1\"").arg(title), 1, 10000).isEmpty());
         // The active player's title in the main window's player too.
-        AudioPlayer *player = _app->player();
+        AudioPlayer *player = _app->windows().player();
         QVERIFY(player);
         QVERIFY(ui().player_container->indexOf(player) >= 0);
         QTRY_COMPARE_WITH_TIMEOUT(player->ui.song_name->full_text(), title, 10000);
@@ -261,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(!_app->controller().active_player());
         row_of(other)->radio->click();
         QTRY_VERIFY_WITH_TIMEOUT(row_of(other)->radio->isChecked(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(_app->player()->ui.song_name->full_text(), other_title, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(_app->windows().player()->ui.song_name->full_text(), other_title,
+                                  10000);
         QVERIFY(_phone
                     .wait_for(QStringLiteral("\"tr\": \"%1\"").arg(other_title),
                               int(metas_before) + 1, 10000)

@@ -46,70 +46,72 @@ private Q_SLOTS:
     void run_opens_the_mini_player() {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCOMPARE(_tavelorium->run(), 0);
-        MiniPlayerWindow *window = _tavelorium->mini_player();
+        MiniPlayerWindow *window = _tavelorium->windows().mini_player();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QVERIFY(_tavelorium->player());
-        QCOMPARE(window->player.data(), _tavelorium->player());
-        QVERIFY(window->isAncestorOf(_tavelorium->player()));
+        QVERIFY(_tavelorium->windows().player());
+        QCOMPARE(window->player.data(), _tavelorium->windows().player());
+        QVERIFY(window->isAncestorOf(_tavelorium->windows().player()));
     }
 
     void records_reach_the_shown_player() {
         _tavelorium->on_get_audio_meta(record(QStringLiteral("First")));
         // Shown once the records queued before it have been taken.
-        QTRY_COMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("First"));
+        QTRY_COMPARE(_tavelorium->windows().player()->ui.song_name->full_text(),
+                     QStringLiteral("First"));
         // An absent record resets it.
         _tavelorium->on_get_audio_meta(std::nullopt);
-        QTRY_COMPARE(_tavelorium->player()->ui.song_name->full_text(), QStringLiteral("Unknown"));
+        QTRY_COMPARE(_tavelorium->windows().player()->ui.song_name->full_text(),
+                     QStringLiteral("Unknown"));
     }
 
     void a_close_from_outside_keeps_the_window() {
-        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
-        QPointer<AudioPlayer> player = _tavelorium->player();
+        QPointer<MiniPlayerWindow> window = _tavelorium->windows().mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->windows().player();
         window->QWidget::close();
         QVERIFY(!window->isVisible());
-        QCOMPARE(_tavelorium->mini_player(), window.data());
+        QCOMPARE(_tavelorium->windows().mini_player(), window.data());
         // Still the mini player's: records keep reaching it.
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Hidden")));
         QTRY_COMPARE(player->ui.song_name->full_text(), QStringLiteral("Hidden"));
 
-        _tavelorium->toggle_mini_player();
+        _tavelorium->windows().toggle_mini_player();
         QVERIFY(window->isVisible());
-        QCOMPARE(_tavelorium->mini_player(), window.data());
-        QCOMPARE(_tavelorium->player(), player.data());
+        QCOMPARE(_tavelorium->windows().mini_player(), window.data());
+        QCOMPARE(_tavelorium->windows().player(), player.data());
     }
 
     void its_own_close_releases_window_and_player() {
         // Without a player column in the main window the widget has nowhere to go.
         prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("0"));
-        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
-        QPointer<AudioPlayer> player = _tavelorium->player();
+        QPointer<MiniPlayerWindow> window = _tavelorium->windows().mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->windows().player();
         window->btn_expand->click();
-        QVERIFY(!_tavelorium->mini_player());
-        QVERIFY(!_tavelorium->player());
+        QVERIFY(!_tavelorium->windows().mini_player());
+        QVERIFY(!_tavelorium->windows().player());
         QTRY_VERIFY(!window);
         QTRY_VERIFY(!player);
         // With no player, records still go to the phone and nowhere else.
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Nobody")));
 
         // The next opening builds both anew.
-        _tavelorium->open_mini_player();
-        QVERIFY(_tavelorium->mini_player());
-        QVERIFY(_tavelorium->mini_player()->isVisible());
-        QVERIFY(_tavelorium->player());
-        QVERIFY(_tavelorium->mini_player() != window.data());
+        _tavelorium->windows().open_mini_player();
+        QVERIFY(_tavelorium->windows().mini_player());
+        QVERIFY(_tavelorium->windows().mini_player()->isVisible());
+        QVERIFY(_tavelorium->windows().player());
+        QVERIFY(_tavelorium->windows().mini_player() != window.data());
     }
 
     void its_own_close_hands_the_player_to_the_main_window() {
         prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("1"));
-        QPointer<MiniPlayerWindow> window = _tavelorium->mini_player();
-        QPointer<AudioPlayer> player = _tavelorium->player();
+        QPointer<MiniPlayerWindow> window = _tavelorium->windows().mini_player();
+        QPointer<AudioPlayer> player = _tavelorium->windows().player();
         QVERIFY(window && player);
         window->btn_expand->click();
-        QVERIFY(!_tavelorium->mini_player());
+        QVERIFY(!_tavelorium->windows().mini_player());
         QTRY_VERIFY(!window);
         // The same widget, now in the main window that took over the screen.
-        QCOMPARE(_tavelorium->player(), player.data());
+        QCOMPARE(_tavelorium->windows().player(), player.data());
         QVERIFY(player->window() != nullptr);
         QVERIFY(player->window()->isVisible());
         _tavelorium->on_get_audio_meta(record(QStringLiteral("Back home")));
@@ -119,8 +121,8 @@ private Q_SLOTS:
     // Off screen, the player is left alone: the main window minimised or
     // hidden, and no mini player.
     void records_skip_a_player_off_screen() {
-        QPointer<AudioPlayer> player = _tavelorium->player();
-        QVERIFY(player && !_tavelorium->mini_player());
+        QPointer<AudioPlayer> player = _tavelorium->windows().player();
+        QVERIFY(player && !_tavelorium->windows().mini_player());
         QWidget *main = player->window();
         main->showMinimized();
         QTRY_VERIFY(main->isMinimized());

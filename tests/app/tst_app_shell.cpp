@@ -120,14 +120,14 @@ private Q_SLOTS:
     }
 
     void activate_without_main_window_does_nothing() {
-        QVERIFY(!_tavelorium->main_window);
+        QVERIFY(!_tavelorium->windows().main_window());
         _tavelorium->activate();
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void activate_brings_the_main_window_forward() {
-        _tavelorium->show_main_window();
-        MainWindow *window = _tavelorium->main_window;
+        _tavelorium->windows().show_main_window();
+        MainWindow *window = _tavelorium->windows().main_window();
         QVERIFY(window);
         window->showMinimized();
         QVERIFY(window->windowState() & Qt::WindowMinimized);
@@ -151,37 +151,37 @@ private Q_SLOTS:
     }
     void showing_the_main_window_closes_the_mini_player() {
         QFETCH(bool, show_player);
-        _tavelorium->show_main_window();
+        _tavelorium->windows().show_main_window();
         prefs().set(PrefsKey::SHOW_PLAYER, show_player ? QStringLiteral("1") : QStringLiteral("0"));
-        _tavelorium->open_mini_player();
-        QVERIFY(_tavelorium->mini_player());
-        QVERIFY(_tavelorium->player());
-        QVERIFY(!_tavelorium->main_window->isVisible());
+        _tavelorium->windows().open_mini_player();
+        QVERIFY(_tavelorium->windows().mini_player());
+        QVERIFY(_tavelorium->windows().player());
+        QVERIFY(!_tavelorium->windows().main_window()->isVisible());
 
-        _tavelorium->show_main_window();
-        QVERIFY(!_tavelorium->mini_player());
-        QVERIFY(_tavelorium->main_window->isVisible());
+        _tavelorium->windows().show_main_window();
+        QVERIFY(!_tavelorium->windows().mini_player());
+        QVERIFY(_tavelorium->windows().main_window()->isVisible());
         if (show_player) {
-            QVERIFY(_tavelorium->player());
-            QVERIFY(_tavelorium->main_window->ui->player_container->indexOf(
-                        _tavelorium->player()) >= 0);
+            QVERIFY(_tavelorium->windows().player());
+            QVERIFY(_tavelorium->windows().main_window()->ui->player_container->indexOf(
+                        _tavelorium->windows().player()) >= 0);
         } else {
-            QVERIFY(!_tavelorium->player());
+            QVERIFY(!_tavelorium->windows().player());
         }
         prefs().set(PrefsKey::SHOW_PLAYER, QStringLiteral("1"));
     }
 
     // One main window for the whole run: showing it again reuses it.
     void main_window_is_created_once() {
-        _tavelorium->hide_main_window();
-        MainWindow *window = _tavelorium->main_window;
+        _tavelorium->windows().hide_main_window();
+        MainWindow *window = _tavelorium->windows().main_window();
         QVERIFY(window && !window->isVisible());
-        _tavelorium->show_main_window();
-        QCOMPARE(_tavelorium->main_window, window);
+        _tavelorium->windows().show_main_window();
+        QCOMPARE(_tavelorium->windows().main_window(), window);
         QVERIFY(window->isVisible());
         window->close();
         QVERIFY(!window->isVisible());
-        QCOMPARE(_tavelorium->main_window, window);
+        QCOMPARE(_tavelorium->windows().main_window(), window);
     }
 };
 

@@ -17,7 +17,7 @@
 #include "shell_support.h"
 #include "ui/main_window.h"
 
-#include "../capture/pulse_fixture.h"
+#include "pulse_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,7 +84,7 @@ class TestFailuresLab : public QObject {
     std::unique_ptr<TrayManager> _tray;
     int _shot = 0;
 
-    MainWindow &window() { return *_app->main_window; }
+    MainWindow &window() { return *_app->windows().main_window(); }
     MainWindowUi &ui() { return *window().ui; }
     QString tooltip() { return _tray->tray->toolTip(); }
 
@@ -164,8 +164,8 @@ private Q_SLOTS:
         QVERIFY(start_phone());
         _app = apptest::make_window_app();
         _tray = std::make_unique<TrayManager>(*_app);
-        _app->show_main_window();
-        QVERIFY(_app->main_window);
+        _app->windows().show_main_window();
+        QVERIFY(_app->windows().main_window());
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
         QCOMPARE(tooltip(), QStringLiteral("Tavelorium Connect\nNot connected"));
     }

@@ -23,7 +23,7 @@
 #include "widgets/qt_image.h"
 #include "widgets/qt_label.h"
 
-#include "../media/linux/mpv_tools.h"
+#include "mpv_tools.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,8 +54,8 @@ class TestMiniPlayerLab : public QObject {
     const QString _title = QStringLiteral("Midnight Tram");
     const QString _artist = QStringLiteral("Lab Quartet");
 
-    MiniPlayerWindow *mini() { return _app->mini_player(); }
-    AudioPlayer &player() { return *_app->player(); }
+    MiniPlayerWindow *mini() { return _app->windows().mini_player(); }
+    AudioPlayer &player() { return *_app->windows().player(); }
     QString cover_file() const { return _media.filePath(QStringLiteral("cover.png")); }
     QScreen *screen() { return QGuiApplication::primaryScreen(); }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
         QVERIFY(mini());
         QVERIFY(QTest::qWaitForWindowExposed(mini()));
-        QVERIFY(!_app->main_window || !_app->main_window->isVisible());
+        QVERIFY(!_app->windows().main_window() || !_app->windows().main_window()->isVisible());
         pointer_over_window(false);
         // Once the compositor draws, the window's transparent corner shows
         // the desktop behind it.
@@ -286,9 +286,9 @@ private Q_SLOTS:
         QTest::mouseClick(window->btn_expand, Qt::LeftButton);
         QTRY_VERIFY(window.isNull());
         QVERIFY(!mini());
-        QVERIFY(_app->main_window);
-        QVERIFY(QTest::qWaitForWindowExposed(_app->main_window));
-        QVERIFY(_app->main_window->ui->player_container->indexOf(&player()) >= 0);
+        QVERIFY(_app->windows().main_window());
+        QVERIFY(QTest::qWaitForWindowExposed(_app->windows().main_window()));
+        QVERIFY(_app->windows().main_window()->ui->player_container->indexOf(&player()) >= 0);
         QCOMPARE(player().ui.song_name->full_text(), _title);
         QCOMPARE(player()._current_cover_uri, std::optional<QString>(cover_file()));
         QCOMPARE(prefs().get_raw(PrefsKey::MINI_PLAYER_GEOMETRY),

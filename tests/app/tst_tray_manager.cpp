@@ -267,7 +267,7 @@ private Q_SLOTS:
                  SocketManager::BROADCAST_CONNECTED);
         _tavelorium->socket->stop();
         QCOMPARE(store.get_raw(PrefsKey::SHOW_TRAY), std::nullopt);
-        QVERIFY(!_tavelorium->mini_player_window);
+        QVERIFY(!_tavelorium->windows().mini_player());
         QStringList visible;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible())
@@ -282,21 +282,21 @@ private Q_SLOTS:
             QVERIFY(!QApplication::quitOnLastWindowClosed());
             // A later start from the desktop's menu asks for the window,
             // which does not exist yet; so does a click on the icon.
-            QVERIFY(!_tavelorium->main_window);
+            QVERIFY(!_tavelorium->windows().main_window());
             _tavelorium->activate();
-            QVERIFY(_tavelorium->main_window);
-            QVERIFY(_tavelorium->main_window->isVisible());
-            _tavelorium->main_window->hide();
+            QVERIFY(_tavelorium->windows().main_window());
+            QVERIFY(_tavelorium->windows().main_window()->isVisible());
+            _tavelorium->windows().main_window()->hide();
             Q_EMIT tray.tray->activated(QSystemTrayIcon::Context);
-            QVERIFY(!_tavelorium->main_window->isVisible());
+            QVERIFY(!_tavelorium->windows().main_window()->isVisible());
             Q_EMIT tray.tray->activated(QSystemTrayIcon::Trigger);
-            QVERIFY(_tavelorium->main_window->isVisible());
-            _tavelorium->main_window->hide();
+            QVERIFY(_tavelorium->windows().main_window()->isVisible());
+            _tavelorium->windows().main_window()->hide();
         } else {
             QVERIFY(!tray.tray->isVisible());
             QCOMPARE(visible, QStringList{QStringLiteral("MainWindow")});
-            QVERIFY(_tavelorium->main_window->isMinimized());
-            _tavelorium->main_window->hide();
+            QVERIFY(_tavelorium->windows().main_window()->isMinimized());
+            _tavelorium->windows().main_window()->hide();
         }
     }
 

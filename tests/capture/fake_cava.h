@@ -1,8 +1,11 @@
 #pragma once
 
+#include "capture/base_audio_capture.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -32,6 +35,26 @@ public:
     static QString program() { return QStringLiteral(TAV_CAPTURE_TEST_DIR "/fake-cava"); }
 
     QString path(const QString &name) const { return _dir.filePath(name); }
+
+    // What a capture needs to run the fake with every file in the private
+    // folder, and a clock by which each frame comes 100 ms after the one
+    // before, so none is paced out. With `name`, the program is that path in
+    // the folder (see install), as logs and the leftover check name cava.
+    BaseAudioCapture::Options options(const QString &name = {}) const {
+        BaseAudioCapture::Options options;
+        options.program = name.isEmpty() ? program() : path(name);
+        options.raw_target = path(QStringLiteral("cava.fifo"));
+        options.config_path = path(QStringLiteral("cava_config.conf"));
+        options.pid_file = path(QStringLiteral("cava.pid"));
+        options.clock = [t = qint64(0)]() mutable { return t += 100; };
+        return options;
+    }
+
+    // Puts the fake at `name` in the private folder.
+    bool install(const QString &name) const {
+        const QString target = path(name);
+        return QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::link(program(), target);
+    }
 
     // Frames where every band has the same raw value.
     static QByteArray uniform_frames(std::initializer_list<int> values) {

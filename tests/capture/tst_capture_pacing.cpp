@@ -94,10 +94,7 @@ void TestCapturePacing::run_emits_paced_frames() {
         frames.append(QByteArray(SpectrumFrame::BANDS, char(v)));
     fake.set_frames(frames);
 
-    BaseAudioCapture::Options options;
-    options.program = FakeCava::program();
-    options.raw_target = fake.path("cava.fifo");
-    options.pid_file = fake.path("cava.pid");
+    BaseAudioCapture::Options options = fake.options();
     options.clock = scripted_clock(times);
     LinuxAudioCapture capture(options);
     CaptureRecorder recorder(capture);
@@ -120,10 +117,7 @@ void TestCapturePacing::levels_keep_band_order() {
     }
     fake.set_frames(frame);
 
-    BaseAudioCapture::Options options;
-    options.program = FakeCava::program();
-    options.raw_target = fake.path("cava.fifo");
-    options.pid_file = fake.path("cava.pid");
+    BaseAudioCapture::Options options = fake.options();
     options.clock = scripted_clock({0, 100});
     LinuxAudioCapture capture(options);
     CaptureRecorder recorder(capture);

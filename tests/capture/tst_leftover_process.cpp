@@ -7,8 +7,7 @@
 // The leftover starts with SIGTERM blocked, so a termination request stays
 // pending where /proc shows it: whether one was sent is then known at once,
 // without waiting to see whether the process goes away.
-#include "capture_recorder.h"
-#include "fake_cava.h"
+#include "fake_cava_run.h"
 #include "capture/linux_audio_capture.h"
 
 #include <QProcess>
@@ -91,18 +90,7 @@ void write_file(const QString &path, const QByteArray &text) {
 }
 
 // The fake analyser under the real one's name, which the step looks for.
-BaseAudioCapture::Options options_for(const FakeCava &fake) {
-    const QString program = fake.path("bin/cava");
-    if (!QFile::exists(program)) {
-        QDir().mkpath(fake.path("bin"));
-        QFile::link(FakeCava::program(), program);
-    }
-    BaseAudioCapture::Options options;
-    options.program = program;
-    options.raw_target = fake.path("cava.fifo");
-    options.pid_file = fake.path("cava.pid");
-    return options;
-}
+const QString CAVA = QStringLiteral("bin/cava");
 
 } // namespace
 
@@ -177,7 +165,8 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
     }
 
     fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
+    QVERIFY(fake.install(CAVA));
+    LinuxAudioCapture capture(fake.options(CAVA));
     QVERIFY(!termination_pending(leftover.pid));
 
     CaptureRecorder recorder(capture);
@@ -193,20 +182,19 @@ void TestLeftoverProcess::first_start_ends_a_leftover_analyser() {
 }
 
 void TestLeftoverProcess::later_starts_leave_it() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QTRY_VERIFY(!capture.is_alive());
+    FakeCavaRun<LinuxAudioCapture> run(CAVA);
+    QVERIFY(run.fake.install(CAVA));
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
 
     // Something named like the analyser now sits under the recorded id.
     Leftover leftover("cava", true);
-    write_file(fake.path("cava.pid"), QByteArray::number(leftover.pid));
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED, 2));
-    QTRY_VERIFY(!capture.is_alive());
+    write_file(run.fake.path("cava.pid"), QByteArray::number(leftover.pid));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED, 2));
+    QTRY_VERIFY(!run.capture.is_alive());
     QVERIFY(!termination_pending(leftover.pid));
 }
 

@@ -1,7 +1,6 @@
 // A run's life with the named pipe: its files, the child, start and stop from
 // any state, and every way a run can end early.
-#include "capture_recorder.h"
-#include "fake_cava.h"
+#include "fake_cava_run.h"
 #include "capture/linux_audio_capture.h"
 
 #include <QElapsedTimer>
@@ -36,15 +35,6 @@ private Q_SLOTS:
     void child_gets_no_other_descriptors();
 
 private:
-    static BaseAudioCapture::Options options_for(const FakeCava &fake) {
-        BaseAudioCapture::Options options;
-        options.program = FakeCava::program();
-        options.raw_target = fake.path("cava.fifo");
-        options.pid_file = fake.path("cava.pid");
-        // Every frame comes 100 ms after the one before, so none is paced out.
-        options.clock = [t = qint64(0)]() mutable { return t += 100; };
-        return options;
-    }
     // Running or not yet reaped.
     static QList<qint64> children_of_this_process() {
         QList<qint64> children;
@@ -68,17 +58,15 @@ private:
 };
 
 void TestLinuxAudioCapture::run_writes_config_pid_file_and_pipe() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_then("hang");
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_then("hang");
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::ENABLED));
-    QVERIFY(recorder.wait_for_frames(1));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::ENABLED));
+    QVERIFY(run.recorder.wait_for_frames(1));
 
-    const QList<QJsonObject> starts = fake.starts();
+    const QList<QJsonObject> starts = run.fake.starts();
     QCOMPARE(starts.size(), 1);
     const QStringList argv = starts[0]["argv"].toVariant().toStringList();
     QCOMPARE(argv.size(), 2);
@@ -86,44 +74,42 @@ void TestLinuxAudioCapture::run_writes_config_pid_file_and_pipe() {
     const QString config_path = argv[1];
     // Beside the pipe in the user's own folder, never in the shared /tmp.
     QCOMPARE(QFileInfo(config_path).absolutePath(),
-             QFileInfo(fake.path("cava.fifo")).absolutePath());
+             QFileInfo(run.fake.path("cava.fifo")).absolutePath());
     const QString expected = "\n"
                              "        [general]\n"
                              "        bars = 128\n"
                              "        [output]\n"
                              "        method = raw\n"
                              "        raw_target = " +
-                             fake.path("cava.fifo") +
+                             run.fake.path("cava.fifo") +
                              "\n"
                              "        bit_format = 8bit\n"
                              "        ";
     QCOMPARE(starts[0]["config"].toString(), expected);
-    QCOMPARE(read_file(fake.path("cava.pid")), QByteArray::number(starts[0]["pid"].toInteger()));
+    QCOMPARE(read_file(run.fake.path("cava.pid")), QByteArray::number(starts[0]["pid"].toInteger()));
     struct stat info {};
-    QCOMPARE(::lstat(QFile::encodeName(fake.path("cava.fifo")).constData(), &info), 0);
+    QCOMPARE(::lstat(QFile::encodeName(run.fake.path("cava.fifo")).constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
 
-    capture.stop();
-    QCOMPARE(recorder.statuses(),
+    run.capture.stop();
+    QCOMPARE(run.recorder.statuses(),
              (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
     QVERIFY2(!QFile::exists(config_path), "the run's configuration file outlived it");
-    QVERIFY(QFile::exists(fake.path("cava.fifo")));
-    QVERIFY(QFile::exists(fake.path("cava.pid")));
+    QVERIFY(QFile::exists(run.fake.path("cava.fifo")));
+    QVERIFY(QFile::exists(run.fake.path("cava.pid")));
 }
 
 void TestLinuxAudioCapture::existing_pipe_is_reused() {
-    FakeCava fake;
-    const QByteArray fifo = QFile::encodeName(fake.path("cava.fifo"));
+    FakeCavaRun<LinuxAudioCapture> run;
+    const QByteArray fifo = QFile::encodeName(run.fake.path("cava.fifo"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     struct stat before {};
     QCOMPARE(::lstat(fifo.constData(), &before), 0);
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QCOMPARE(run.recorder.frame_texts(), QStringList{"L100"});
     struct stat after {};
     QCOMPARE(::lstat(fifo.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -157,13 +143,13 @@ void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused_data() {
 
 void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused() {
     QFETCH(QString, kind);
-    FakeCava fake;
-    const QByteArray fifo = QFile::encodeName(fake.path("cava.fifo"));
+    FakeCavaRun<LinuxAudioCapture> run;
+    const QByteArray fifo = QFile::encodeName(run.fake.path("cava.fifo"));
     if (kind == "file") {
-        QFile file(fake.path("cava.fifo"));
+        QFile file(run.fake.path("cava.fifo"));
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (kind == "symlink") {
-        const QByteArray real = QFile::encodeName(fake.path("real.fifo"));
+        const QByteArray real = QFile::encodeName(run.fake.path("real.fifo"));
         QCOMPARE(::mkfifo(real.constData(), 0600), 0);
         QCOMPARE(::symlink(real.constData(), fifo.constData()), 0);
     } else {
@@ -172,20 +158,18 @@ void TestLinuxAudioCapture::foreign_file_at_pipe_path_is_refused() {
         QCOMPARE(::mkfifo(fifo.constData(), 0666), 0);
         QCOMPARE(::chown(fifo.constData(), 65534, 65534), 0);
     }
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_then("hang");
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_then("hang");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a named pipe of this user"));
-    QVERIFY(capture.start());
-    QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
-    QVERIFY(recorder.frames().isEmpty());
+    QVERIFY(run.capture.start());
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.statuses(), QList<Status>{Status::CONNECTING});
+    QVERIFY(run.recorder.frames().isEmpty());
     // The pipe is checked before the analyser starts: none was told to write
     // into what was refused.
-    QVERIFY(fake.starts().isEmpty());
-    QVERIFY(!QFile::exists(fake.path("cava.pid")));
+    QVERIFY(run.fake.starts().isEmpty());
+    QVERIFY(!QFile::exists(run.fake.path("cava.pid")));
 }
 
 void TestLinuxAudioCapture::refused_pid_file_ends_the_child_data() {
@@ -198,12 +182,12 @@ void TestLinuxAudioCapture::refused_pid_file_ends_the_child_data() {
 
 void TestLinuxAudioCapture::refused_pid_file_ends_the_child() {
     QFETCH(QString, kind);
-    FakeCava fake;
-    const QString pid_path = fake.path("cava.pid");
+    FakeCavaRun<LinuxAudioCapture> run;
+    const QString pid_path = run.fake.path("cava.pid");
     const QByteArray pid_name = QFile::encodeName(pid_path);
     const QByteArray precious = "the user's own words";
     if (kind == "symlink") {
-        QFile target(fake.path("precious.txt"));
+        QFile target(run.fake.path("precious.txt"));
         QVERIFY(target.open(QIODevice::WriteOnly));
         target.write(precious);
         target.close();
@@ -222,20 +206,18 @@ void TestLinuxAudioCapture::refused_pid_file_ends_the_child() {
     } else {
         QVERIFY(QDir().mkpath(pid_path));
     }
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_then("hang");
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_then("hang");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Spectrum capture failed: .*cava.pid"));
-    QVERIFY(capture.start());
-    QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
+    QVERIFY(run.capture.start());
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.statuses(), QList<Status>{Status::CONNECTING});
     // Started, then ended with the failed step, not left for the next stop.
     QCOMPARE(children_of_this_process(), QList<qint64>{});
 
     if (kind == "symlink") {
-        QCOMPARE(read_file(fake.path("precious.txt")), precious);
+        QCOMPARE(read_file(run.fake.path("precious.txt")), precious);
         QVERIFY(QFileInfo(pid_path).isSymLink());
     } else if (kind == "foreign") {
         QCOMPARE(read_file(pid_path), QByteArray("1"));
@@ -243,69 +225,61 @@ void TestLinuxAudioCapture::refused_pid_file_ends_the_child() {
 }
 
 void TestLinuxAudioCapture::start_while_running_starts_nothing() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_then("hang");
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_then("hang");
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::ENABLED));
-    QVERIFY(capture.is_alive());
-    QVERIFY(!capture.start());
-    capture.stop();
-    QCOMPARE(fake.starts().size(), 1);
-    QCOMPARE(recorder.statuses().count(Status::CONNECTING), 1);
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::ENABLED));
+    QVERIFY(run.capture.is_alive());
+    QVERIFY(!run.capture.start());
+    run.capture.stop();
+    QCOMPARE(run.fake.starts().size(), 1);
+    QCOMPARE(run.recorder.statuses().count(Status::CONNECTING), 1);
 }
 
 void TestLinuxAudioCapture::stop_waits_for_the_reader_and_kills_the_child() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_interval_ms(16);
-    fake.set_repeat(true);
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_interval_ms(16);
+    run.fake.set_repeat(true);
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for_frames(3));
-    const qint64 pid = fake.starts()[0]["pid"].toInteger();
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for_frames(3));
+    const qint64 pid = run.fake.starts()[0]["pid"].toInteger();
     QVERIFY(FakeCava::process_exists(pid));
 
-    capture.stop();
+    run.capture.stop();
     // Everything the run does has happened by the time stop returns.
-    QCOMPARE(recorder.statuses().last(), Status::DISABLED);
-    QVERIFY(!capture.is_alive());
+    QCOMPARE(run.recorder.statuses().last(), Status::DISABLED);
+    QVERIFY(!run.capture.is_alive());
     QVERIFY(!FakeCava::process_exists(pid));
-    const qsizetype frames = recorder.frames().size();
+    const qsizetype frames = run.recorder.frames().size();
     QTest::qWait(100);
-    QCOMPARE(recorder.frames().size(), frames);
+    QCOMPARE(run.recorder.frames().size(), frames);
 }
 
 void TestLinuxAudioCapture::stop_with_nothing_running_returns() {
-    FakeCava fake;
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
-    capture.stop();
-    capture.stop();
-    QVERIFY(recorder.statuses().isEmpty());
-    QVERIFY(fake.starts().isEmpty());
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.capture.stop();
+    run.capture.stop();
+    QVERIFY(run.recorder.statuses().isEmpty());
+    QVERIFY(run.fake.starts().isEmpty());
 }
 
 void TestLinuxAudioCapture::analyser_exiting_ends_the_run_and_start_runs_again() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255, 0}));
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255, 0}));
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QTRY_VERIFY(!capture.is_alive());
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED, 2));
-    QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(fake.starts().size(), 2);
-    QCOMPARE(recorder.statuses(),
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED, 2));
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.fake.starts().size(), 2);
+    QCOMPARE(run.recorder.statuses(),
              (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED,
                             Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
 }
@@ -320,55 +294,48 @@ void TestLinuxAudioCapture::pipe_wait_ends_data() {
 void TestLinuxAudioCapture::pipe_wait_ends() {
     QFETCH(QByteArray, before_open);
     QFETCH(bool, call_stop);
-    FakeCava fake;
-    fake.set_before_open(before_open.constData());
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_before_open(before_open.constData());
 
-    QVERIFY(capture.start());
-    QTRY_COMPARE(fake.starts().size(), 1);
-    const qint64 pid = fake.starts()[0]["pid"].toInteger();
+    QVERIFY(run.capture.start());
+    QTRY_COMPARE(run.fake.starts().size(), 1);
+    const qint64 pid = run.fake.starts()[0]["pid"].toInteger();
     if (call_stop) {
         QTest::qWait(100);
-        QVERIFY(capture.is_alive());
-        capture.stop();
+        QVERIFY(run.capture.is_alive());
+        run.capture.stop();
     }
-    QVERIFY(recorder.wait_for(Status::DISABLED, 1, 5s));
-    QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(recorder.statuses(), (QList<Status>{Status::CONNECTING, Status::DISABLED}));
+    QVERIFY(run.recorder.wait_for(Status::DISABLED, 1, 5s));
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.statuses(), (QList<Status>{Status::CONNECTING, Status::DISABLED}));
     QVERIFY(!FakeCava::process_exists(pid));
     // Only an end the analyser chose is a problem.
-    QCOMPARE(recorder.problems().size(), call_stop ? 0 : 1);
+    QCOMPARE(run.recorder.problems().size(), call_stop ? 0 : 1);
 }
 
 void TestLinuxAudioCapture::missing_program_leaves_connecting_and_start_retries() {
-    FakeCava fake;
-    BaseAudioCapture::Options options = options_for(fake);
-    options.program = fake.path("bin/cava");
-    LinuxAudioCapture capture(options);
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<LinuxAudioCapture> run(QStringLiteral("bin/cava"));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot start .*bin/cava"));
-    QVERIFY(capture.start());
-    QTRY_VERIFY(!capture.is_alive());
-    QCOMPARE(recorder.statuses(), QList<Status>{Status::CONNECTING});
-    QVERIFY(!QFile::exists(fake.path("cava.pid")));
+    QVERIFY(run.capture.start());
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.statuses(), QList<Status>{Status::CONNECTING});
+    QVERIFY(!QFile::exists(run.fake.path("cava.pid")));
     // The window can say which program is missing and which package brings it.
-    QCOMPARE(recorder.problems().size(), 1);
-    const CaptureProblem missing = recorder.problems().first();
+    QCOMPARE(run.recorder.problems().size(), 1);
+    const CaptureProblem missing = run.recorder.problems().first();
     QCOMPARE(missing.kind, CaptureProblem::NOT_INSTALLED);
     QCOMPARE(missing.program, QStringLiteral("cava"));
     QCOMPARE(missing.package, QStringLiteral("cava"));
 
     // Now it is there: the next start runs it.
-    QVERIFY(QDir().mkpath(fake.path("bin")));
-    QVERIFY(QFile::link(FakeCava::program(), fake.path("bin/cava")));
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QCOMPARE(recorder.frame_texts(), QStringList{"L100"});
-    QCOMPARE(recorder.problems().size(), 2);
-    QCOMPARE(recorder.problems().last().kind, CaptureProblem::ENDED);
+    QVERIFY(run.fake.install(QStringLiteral("bin/cava")));
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QCOMPARE(run.recorder.frame_texts(), QStringList{"L100"});
+    QCOMPARE(run.recorder.problems().size(), 2);
+    QCOMPARE(run.recorder.problems().last().kind, CaptureProblem::ENDED);
 }
 
 void TestLinuxAudioCapture::early_end_is_logged_with_its_reason_data() {
@@ -399,29 +366,24 @@ void TestLinuxAudioCapture::early_end_is_logged_with_its_reason() {
     QFETCH(QByteArray, before_open);
     QFETCH(QByteArray, say);
     QFETCH(QString, logged);
-    FakeCava fake;
     // Under the real name, as the log names the program.
-    QVERIFY(QDir().mkpath(fake.path("bin")));
-    QVERIFY(QFile::link(FakeCava::program(), fake.path("bin/cava")));
-    BaseAudioCapture::Options options = options_for(fake);
-    options.program = fake.path("bin/cava");
+    FakeCavaRun<LinuxAudioCapture> run(QStringLiteral("bin/cava"));
+    QVERIFY(run.fake.install(QStringLiteral("bin/cava")));
     if (!before_open.isEmpty())
-        fake.set_before_open(before_open.constData());
-    fake.set_frames(FakeCava::uniform_frames({255}));
+        run.fake.set_before_open(before_open.constData());
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
     // With the window-title escape the real program prints first.
-    fake.set_say(QByteArray("\x1b]0;cava\x07" + say).constData());
-    fake.set_exit_status(3);
-    LinuxAudioCapture capture(options);
-    CaptureRecorder recorder(capture);
+    run.fake.set_say(QByteArray("\x1b]0;cava\x07" + say).constData());
+    run.fake.set_exit_status(3);
 
     QTest::ignoreMessage(QtWarningMsg,
                          QString("Spectrum capture ended: " + logged).toUtf8().constData());
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QTRY_VERIFY(!capture.is_alive());
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
     // Told before the run's last state, with the analyser's own words.
-    QCOMPARE(recorder.problems().size(), 1);
-    const CaptureProblem problem = recorder.problems().first();
+    QCOMPARE(run.recorder.problems().size(), 1);
+    const CaptureProblem problem = run.recorder.problems().first();
     QTEST(int(problem.kind), "kind");
     QCOMPARE(problem.program, QStringLiteral("cava"));
     QCOMPARE(problem.exit_status, std::optional<int>(3));
@@ -436,7 +398,7 @@ void TestLinuxAudioCapture::stop_and_start_from_two_threads() {
     fake.set_frames(FakeCava::uniform_frames({255}));
     fake.set_interval_ms(16);
     fake.set_repeat(true);
-    LinuxAudioCapture capture(options_for(fake));
+    LinuxAudioCapture capture(fake.options());
 
     std::thread other([&] {
         for (int i = 0; i < 20; ++i) {
@@ -463,16 +425,14 @@ void TestLinuxAudioCapture::child_gets_no_other_descriptors() {
     // in the child it could hold a port or keep a pipe from ending.
     int leaky[2];
     QCOMPARE(::pipe(leaky), 0);
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    LinuxAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
+    FakeCavaRun<LinuxAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
     ::close(leaky[0]);
     ::close(leaky[1]);
 
-    const QList<QJsonObject> starts = fake.starts();
+    const QList<QJsonObject> starts = run.fake.starts();
     QCOMPARE(starts.size(), 1);
     const QVariantList fds = starts[0]["fds"].toArray().toVariantList();
     QVERIFY(!fds.contains(leaky[0]));

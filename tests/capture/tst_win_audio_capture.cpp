@@ -1,7 +1,6 @@
 // The variant that reads the analyser's standard output, run here with the
 // fake analyser: its configuration file and the run over a pipe.
-#include "capture_recorder.h"
-#include "fake_cava.h"
+#include "fake_cava_run.h"
 #include "capture/win_audio_capture.h"
 
 #include <QtTest>
@@ -15,16 +14,6 @@ private Q_SLOTS:
     void run_reads_frames_from_standard_output();
     void stop_kills_the_child();
     void missing_analyser_says_where_it_goes();
-
-private:
-    static BaseAudioCapture::Options options_for(const FakeCava &fake) {
-        BaseAudioCapture::Options options;
-        options.program = FakeCava::program();
-        options.config_path = fake.path("cava_config.conf");
-        options.pid_file = fake.path("cava.pid");
-        options.clock = [t = qint64(0)]() mutable { return t += 100; };
-        return options;
-    }
 };
 
 void TestWinAudioCapture::default_paths() {
@@ -41,23 +30,21 @@ void TestWinAudioCapture::default_paths() {
 }
 
 void TestWinAudioCapture::run_reads_frames_from_standard_output() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255, 0, 128}) + QByteArray(100, char(255)));
-    WinAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<WinAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255, 0, 128}) + QByteArray(100, char(255)));
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for(Status::DISABLED));
-    QTRY_VERIFY(!capture.is_alive());
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
     // The incomplete frame at the end is dropped.
-    QCOMPARE(recorder.frame_texts(), (QStringList{"L100", "Z", "L50"}));
-    QCOMPARE(recorder.statuses(),
+    QCOMPARE(run.recorder.frame_texts(), (QStringList{"L100", "Z", "L50"}));
+    QCOMPARE(run.recorder.statuses(),
              (QList<Status>{Status::CONNECTING, Status::ENABLED, Status::DISABLED}));
 
-    const QList<QJsonObject> starts = fake.starts();
+    const QList<QJsonObject> starts = run.fake.starts();
     QCOMPARE(starts.size(), 1);
     QCOMPARE(starts[0]["argv"].toVariant().toStringList(),
-             (QStringList{"-p", fake.path("cava_config.conf")}));
+             (QStringList{"-p", run.fake.path("cava_config.conf")}));
     const QByteArray expected = "\r\n"
                                 "[general]\r\n"
                                 "bars = 128\r\n"
@@ -68,46 +55,40 @@ void TestWinAudioCapture::run_reads_frames_from_standard_output() {
                                 "[smoothing]\r\n"
                                 "noise_reduction = 58\r\n"
                                 "        ";
-    QFile config(fake.path("cava_config.conf"));
+    QFile config(run.fake.path("cava_config.conf"));
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.readAll(), expected);
-    QFile pid(fake.path("cava.pid"));
+    QFile pid(run.fake.path("cava.pid"));
     QVERIFY(pid.open(QIODevice::ReadOnly));
     QCOMPARE(pid.readAll(), QByteArray::number(starts[0]["pid"].toInteger()));
 }
 
 void TestWinAudioCapture::stop_kills_the_child() {
-    FakeCava fake;
-    fake.set_frames(FakeCava::uniform_frames({255}));
-    fake.set_interval_ms(16);
-    fake.set_repeat(true);
-    WinAudioCapture capture(options_for(fake));
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<WinAudioCapture> run;
+    run.fake.set_frames(FakeCava::uniform_frames({255}));
+    run.fake.set_interval_ms(16);
+    run.fake.set_repeat(true);
 
-    QVERIFY(capture.start());
-    QVERIFY(recorder.wait_for_frames(2));
-    const qint64 pid = fake.starts()[0]["pid"].toInteger();
-    capture.stop();
-    QCOMPARE(recorder.statuses().last(), Status::DISABLED);
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for_frames(2));
+    const qint64 pid = run.fake.starts()[0]["pid"].toInteger();
+    run.capture.stop();
+    QCOMPARE(run.recorder.statuses().last(), Status::DISABLED);
     QVERIFY(!FakeCava::process_exists(pid));
     // The configuration file stays for the next run.
-    QVERIFY(QFile::exists(fake.path("cava_config.conf")));
+    QVERIFY(QFile::exists(run.fake.path("cava_config.conf")));
 }
 
 void TestWinAudioCapture::missing_analyser_says_where_it_goes() {
-    FakeCava fake;
-    BaseAudioCapture::Options options = options_for(fake);
-    options.program = fake.path("cava/cava.exe");
-    WinAudioCapture capture(options);
-    CaptureRecorder recorder(capture);
+    FakeCavaRun<WinAudioCapture> run(QStringLiteral("cava/cava.exe"));
 
     QTest::ignoreMessage(QtWarningMsg,
                          qPrintable("Spectrum capture failed: cava is missing: put cava.exe in " +
-                                    QDir::toNativeSeparators(fake.path("cava"))));
-    QVERIFY(capture.start());
-    QTRY_VERIFY(!capture.is_alive());
-    QVERIFY(recorder.statuses().isEmpty());
-    QVERIFY(fake.starts().isEmpty());
+                                    QDir::toNativeSeparators(run.fake.path("cava"))));
+    QVERIFY(run.capture.start());
+    QTRY_VERIFY(!run.capture.is_alive());
+    QVERIFY(run.recorder.statuses().isEmpty());
+    QVERIFY(run.fake.starts().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWinAudioCapture)

@@ -11,12 +11,16 @@
 #include <atomic>
 #include <set>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr quint32 PHONE = 0x0a000002; // 10.0.0.2
-constexpr quint16 PORT = 49251;
+constexpr quint16 PORT = SocketManager::DEFAULT_PORT;
 
 QByteArray u16s(std::initializer_list<int> values) {
     QByteArray out;
@@ -358,8 +362,17 @@ private Q_SLOTS:
         // A player may name anything as its art; a device would never end.
         _link->send_cover_file(QStringLiteral("/dev/zero"));
         _link->send_cover_file(_dir.path());
+        int id = 4;
+#ifdef Q_OS_UNIX
+        // Opening a FIFO without a writer would hold the cover thread for ever.
+        const QByteArray fifo = QFile::encodeName(_dir.filePath(QStringLiteral("art.fifo")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        _link->send_cover_file(QFile::decodeName(fifo));
+        ++id;
+#endif
         _link->send_cover_file(file("ok.bin", random_bytes(4)));
-        QCOMPARE(wait_covers(2), (QStringList{"4:0/1+4", "4:end/1"}));
+        QCOMPARE(wait_covers(2),
+                 (QStringList{QStringLiteral("%1:0/1+4").arg(id), QStringLiteral("%1:end/1").arg(id)}));
     }
 
     void read_file_takes_exactly_the_files_size_data() {

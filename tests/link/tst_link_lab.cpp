@@ -1,4 +1,5 @@
 #include "lab.h"
+#include "link/link_types.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +45,8 @@ private Q_SLOTS:
             const double gap = stamp(hellos[i]) - stamp(hellos[i - 1]);
             QVERIFY2(gap > 800 && gap < 1500, qPrintable(QString::number(gap)));
         }
-        QVERIFY(hellos[0].startsWith(QStringLiteral("RECV ") + lab::host_ip("APP") +
-                                     QStringLiteral(":49251 ")));
+        QVERIFY(hellos[0].startsWith(QStringLiteral("RECV ") + lab::host_ip("APP") + u':' +
+                                     QString::number(LinkTypes::DEFAULT_PORT) + u' '));
     }
 
     void pairing_and_commands() {

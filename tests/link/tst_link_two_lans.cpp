@@ -1,4 +1,5 @@
 #include "lab.h"
+#include "link/link_types.h"
 
 #include <QTemporaryDir>
 
@@ -33,8 +34,9 @@ private Q_SLOTS:
         // address there.
         const QString app2 = QRegularExpression::escape(lab::host_ip("APP2"));
         QVERIFY(!second
-                     .wait_for(QStringLiteral("^RECV ") + app2 +
-                               QStringLiteral(":49251 CONNECT_FROM_PC len=4 secret=\\d+ to=subnet"))
+                     .wait_for(QStringLiteral("^RECV ") + app2 + u':' +
+                               QString::number(LinkTypes::DEFAULT_PORT) +
+                               QStringLiteral(" CONNECT_FROM_PC len=4 secret=\\d+ to=subnet"))
                      .isEmpty());
         QVERIFY(!second.wait_for(QStringLiteral("^PAIRED"), 1, 8000).isEmpty());
         QVERIFY(!app.wait_for(QStringLiteral("status 10 ") +

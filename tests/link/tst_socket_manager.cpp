@@ -17,7 +17,7 @@ namespace {
 constexpr quint32 PHONE = 0x0a000002;    // 10.0.0.2
 constexpr quint32 PHONE_2 = 0x0a000007;  // 10.0.0.7
 constexpr quint32 STRANGER = 0x0a000003; // 10.0.0.3
-constexpr quint16 PORT = 49251;
+constexpr quint16 PORT = SocketManager::DEFAULT_PORT;
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;

@@ -3,8 +3,7 @@
 // the display preferences.
 
 #include "cover_server.h"
-#include "fake_media_player.h"
-#include "window_fixture.h"
+#include "player_fixture.h"
 
 #include "player/audio_player.h"
 #include "player/cover_fetcher.h"
@@ -73,8 +72,7 @@ int animations(const AudioPlayer &player) {
 class TestAudioPlayer : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<wintest::WindowFixture> _fixture;
-    std::unique_ptr<FakeAudioController> _controller;
+    std::unique_ptr<wintest::PlayerFixture> _fixture;
     std::shared_ptr<FakeMediaPlayer> _media;
     std::unique_ptr<AudioPlayer> _player;
     QTemporaryDir _files;
@@ -84,11 +82,10 @@ class TestAudioPlayer : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        _fixture = std::make_unique<wintest::WindowFixture>();
+        _fixture = std::make_unique<wintest::PlayerFixture>();
         QVERIFY(_fixture->config_ok());
-        _controller = std::make_unique<FakeAudioController>(prefs());
-        _media = _controller->add(QStringLiteral("mpv"));
-        QVERIFY(_controller->manage_player(_media));
+        _media = _fixture->add_active(QStringLiteral("mpv"));
+        QVERIFY(_media);
 
         _red = _files.filePath(QStringLiteral("red.png"));
         _blue = _files.filePath(QStringLiteral("blue.png"));
@@ -105,7 +102,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        _player = std::make_unique<AudioPlayer>(*_controller);
+        _player.reset(_fixture->make_player());
         _player->resize(340, 480);
         _media->commands.clear();
     }

@@ -43,7 +43,7 @@ private Q_SLOTS:
         Prefs store(path());
         QVERIFY(QFile::exists(path()));
         QCOMPARE(read_file(), QByteArray());
-        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 49251);
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), TAV_LINK_PORT);
     }
 
     void get_bool_data() {
@@ -86,9 +86,9 @@ private Q_SLOTS:
         QTest::newRow("stored port")
             << QByteArray("[TAVELORIUM]\nsocket_port = 5000\n") << port << -1 << 5000;
         QTest::newRow("fraction falls back to default")
-            << QByteArray("[TAVELORIUM]\nsocket_port = 50.5\n") << port << -1 << 49251;
+            << QByteArray("[TAVELORIUM]\nsocket_port = 50.5\n") << port << -1 << TAV_LINK_PORT;
         QTest::newRow("text falls back to default")
-            << QByteArray("[TAVELORIUM]\nsocket_port = abc\n") << port << -1 << 49251;
+            << QByteArray("[TAVELORIUM]\nsocket_port = abc\n") << port << -1 << TAV_LINK_PORT;
         QTest::newRow("mode with fallback") << QByteArray() << mode << 1 << 1;
         QTest::newRow("no default, no fallback") << QByteArray() << mode << -1 << 0;
         QTest::newRow("signed with blanks") << QByteArray("[TAVELORIUM]\nmain_width :  -12 \n")
@@ -108,7 +108,7 @@ private Q_SLOTS:
     void get_and_get_raw() {
         Prefs store(path());
         QCOMPARE(store.get_raw(PrefsKey::SOCKET_PORT), std::nullopt);
-        QCOMPARE(store.get(PrefsKey::SOCKET_PORT), std::optional<QString>(QStringLiteral("49251")));
+        QCOMPARE(store.get(PrefsKey::SOCKET_PORT), std::optional<QString>(QString::number(TAV_LINK_PORT)));
         QCOMPARE(store.get(PrefsKey::SOCKET_PORT, QStringLiteral("7")),
                  std::optional<QString>(QStringLiteral("7")));
         QCOMPARE(store.get(PrefsKey::LANG), std::nullopt);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         Prefs store(path());
         store.set(PrefsKey::DISALLOWED_PLAYERS, QStringLiteral("vlc\nsocket_port = 1"));
         Prefs again(path());
-        QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), 49251);
+        QCOMPARE(again.get_int(PrefsKey::SOCKET_PORT), TAV_LINK_PORT);
         QCOMPARE(again.get_raw(PrefsKey::DISALLOWED_PLAYERS),
                  std::optional<QString>(QStringLiteral("vlc socket_port = 1")));
     }
@@ -266,7 +266,7 @@ private Q_SLOTS:
                              QRegularExpression("Preferences file .*prefs.ini .*defaults"));
         Prefs store(path());
         QVERIFY(store.kept_aside());
-        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 49251);
+        QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), TAV_LINK_PORT);
 
         // Settings still take effect for this run, but the file is not
         // written over, nor anything it leads to.

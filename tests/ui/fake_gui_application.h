@@ -3,14 +3,14 @@
 // The application as the windows see it, with the real link, capture and
 // controller classes behind it but no platform watching: tests play the
 // platform (players come and go through FakeAudioController) and count the
-// window operations the windows ask for.
+// window operations the windows ask for, or hand them to a real director.
 
 #include "capture/audio_capture.h"
 #include "link/socket_manager.h"
 #include "prefs/prefs.h"
 #include "ui/gui_application.h"
 
-#include "../media/core/fake_media_player.h"
+#include "fake_media_player.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@
 
 #include <memory>
 
-class FakeGuiApplication : public IGuiApplication {
+class FakeGuiApplication : public IGuiApplication, public IWindowDirector {
 public:
     explicit FakeGuiApplication(Prefs &store)
         : socket([](int, const QByteArray &) { return true; }), controller_(store) {}
@@ -26,6 +26,8 @@ public:
     SocketManager &socket_manager() override { return socket; }
     BaseAudioCapture &capture() override { return capture_; }
     BaseAudioController &controller() override { return controller_; }
+    // The test's own director when it set one, else the call recorder below.
+    IWindowDirector &windows() override { return director ? *director : *this; }
     AudioPlayer *player() const override { return player_; }
     MiniPlayerWindow *mini_player() const override { return nullptr; }
 
@@ -35,9 +37,9 @@ public:
     void destroy_audio_player() override { calls << QStringLiteral("destroy_audio_player"); }
     void open_mini_player() override { calls << QStringLiteral("open_mini_player"); }
     void toggle_mini_player() override { calls << QStringLiteral("toggle_mini_player"); }
-    void on_mini_player_closed(bool) override { calls << QStringLiteral("on_mini_player_closed"); }
     void quit() override { calls << QStringLiteral("quit"); }
 
+    IWindowDirector *director = nullptr;
     SocketManager socket;
     AudioCapture capture_;
     FakeAudioController controller_;

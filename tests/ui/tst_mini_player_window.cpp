@@ -1,8 +1,7 @@
 // The mini player window: stored geometry, the resize bands and their
 // pointer shapes, the drag clamp, the toolbar and how closes are reported.
 
-#include "fake_media_player.h"
-#include "window_fixture.h"
+#include "player_fixture.h"
 
 #include "player/audio_player.h"
 #include "prefs/definitions.h"
@@ -26,14 +25,13 @@ Q_DECLARE_METATYPE(std::optional<MiniPlayerWindow::Direction>)
 class TestMiniPlayerWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<wintest::WindowFixture> _fixture;
-    std::unique_ptr<FakeAudioController> _controller;
+    std::unique_ptr<wintest::PlayerFixture> _fixture;
     std::shared_ptr<FakeMediaPlayer> _media;
     QList<bool> _closes;
 
     std::unique_ptr<MiniPlayerWindow> make_window() {
-        auto *player = new AudioPlayer(*_controller);
-        return std::make_unique<MiniPlayerWindow>(player, [this](bool only) { _closes << only; });
+        return std::make_unique<MiniPlayerWindow>(_fixture->make_player(),
+                                                  [this](bool only) { _closes << only; });
     }
 
     // The toolbar's settings button, and the dialog it opened.
@@ -48,11 +46,10 @@ class TestMiniPlayerWindow : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        _fixture = std::make_unique<wintest::WindowFixture>();
+        _fixture = std::make_unique<wintest::PlayerFixture>();
         QVERIFY(_fixture->config_ok());
-        _controller = std::make_unique<FakeAudioController>(prefs());
-        _media = _controller->add(QStringLiteral("mpv"));
-        QVERIFY(_controller->manage_player(_media));
+        _media = _fixture->add_active(QStringLiteral("mpv"));
+        QVERIFY(_media);
     }
 
     void init() {

@@ -2,8 +2,7 @@
 // the player at once, placement beside the mini player, and a language
 // switch while open.
 
-#include "fake_media_player.h"
-#include "window_fixture.h"
+#include "player_fixture.h"
 
 #include "player/audio_player.h"
 #include "prefs/prefs.h"
@@ -20,16 +19,14 @@
 class TestPlayerSettingsDialog : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<wintest::WindowFixture> _fixture;
-    std::unique_ptr<FakeAudioController> _controller;
+    std::unique_ptr<wintest::PlayerFixture> _fixture;
     std::unique_ptr<AudioPlayer> _player;
 
 private Q_SLOTS:
     void initTestCase() {
-        _fixture = std::make_unique<wintest::WindowFixture>();
+        _fixture = std::make_unique<wintest::PlayerFixture>();
         QVERIFY(_fixture->config_ok());
-        _controller = std::make_unique<FakeAudioController>(prefs());
-        _player = std::make_unique<AudioPlayer>(*_controller);
+        _player.reset(_fixture->make_player());
         QVERIFY(wintest::WindowFixture::show_and_wait(_player.get()));
         _player->apply_settings();
     }

@@ -1,5 +1,5 @@
 #include "lab.h"
-#include "fake_player.h"
+#include "fake_mpris_player.h"
 #include "mpv_tools.h"
 
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
 #include "controller_fixture.h"
-#include "fake_player.h"
+#include "fake_mpris_player.h"
 #include "media/linux/relay_player.h"
 
 #include <QTest>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/link_types.h"
 #include "link/udp_socket.h"
 
 #include <QList>
@@ -133,7 +134,7 @@ public:
     }
 
     // Queues a datagram on the newest open socket; lost when none is open.
-    void deliver(const QByteArray &data, quint32 sender_ip, quint16 sender_port = 49251) {
+    void deliver(const QByteArray &data, quint32 sender_ip, quint16 sender_port = LinkTypes::DEFAULT_PORT) {
         std::lock_guard lock(mutex);
         if (inboxes.empty()) {
             ++lost;

@@ -1,4 +1,4 @@
-#include "player/cover_file.h"
+#include "link/cover_file.h"
 
 #include <QFile>
 
