@@ -133,7 +133,9 @@ private Q_SLOTS:
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.process().exitCode(), 0);
-        QCOMPARE(app.lines().last(), QStringLiteral("tavelorium.link: status 0 "));
+        // The link's last word is DISCONNECTED; other parts may still log after it.
+        QCOMPARE(app.matching(QStringLiteral("^tavelorium\\.link: ")).last(),
+                 QStringLiteral("tavelorium.link: status 0 "));
     }
 
     void configured_port_is_used() {
