@@ -1,8 +1,8 @@
 // Feeds arbitrary datagrams to the link's dispatcher, from the paired phone and
 // from strangers, with a cover on record so lost-chunk requests resend it.
 
-#include "link/datagram.h"
 #include "fake_udp_socket.h"
+#include "link/datagram.h"
 #include "link/socket_manager.h"
 
 #include <QCoreApplication>

@@ -60,7 +60,7 @@ if [ "$mode" = test ]; then
         # the desktops users have: a plain window manager, a Wayland compositor
         # with its screenshot tool, and the accessibility bus a screen reader reads
         openbox sway grim qt6-wayland at-spi2-core python3-pyatspi
-        clang libclang-rt-14-dev
+        clang libclang-rt-14-dev clang-format
         # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
         nftables
         # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer

@@ -1,16 +1,16 @@
 #include "app/app.h"
 
-#include "link/datagram.h"
-#include "prefs/definitions.h"
+#include "app/app_log.h"
 #include "app/exit_signals.h"
+#include "link/datagram.h"
+#include "link/link_log.h"
+#include "player/audio_player.h"
+#include "prefs/definitions.h"
+#include "prefs/prefs.h"
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
-#include "app/app_log.h"
-#include "link/link_log.h"
-#include "prefs/prefs.h"
 #include "shell/style_sheet.h"
 #include "shell/theme_manager.h"
-#include "player/audio_player.h"
 
 #include <QDir>
 #include <QFile>

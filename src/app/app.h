@@ -1,8 +1,8 @@
 #pragma once
 
 #include "capture/audio_capture.h"
-#include "media/audio_controller.h"
 #include "link/socket_manager.h"
+#include "media/audio_controller.h"
 #include "ui/gui_application.h"
 #include "ui/window_director.h"
 

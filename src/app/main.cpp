@@ -1,15 +1,15 @@
 #include "app/app.h"
+#include "app/app_log.h"
 #include "app/command_line.h"
+#include "app/single_instance.h"
+#include "app/tray_manager.h"
+#include "player/default_cover.h"
 #include "prefs/definitions.h"
+#include "prefs/prefs.h"
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
-#include "app/app_log.h"
-#include "prefs/prefs.h"
-#include "player/default_cover.h"
 #include "shell/resources.h"
-#include "app/single_instance.h"
 #include "shell/theme_manager.h"
-#include "app/tray_manager.h"
 
 #include <QDir>
 #include <QFontDatabase>

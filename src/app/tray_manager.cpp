@@ -1,8 +1,8 @@
 #include "app/tray_manager.h"
 
-#include "ui/gui_application.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "ui/gui_application.h"
 
 #include <QAction>
 #include <QApplication>

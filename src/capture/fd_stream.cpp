@@ -1,9 +1,9 @@
 #include "capture/fd_stream.h"
 
 #include <cerrno>
-#include <thread>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 FdStream::FdStream(int fd) : _fd(fd) {

@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/ip.h>
-#include <mutex>
 #include <shared_mutex>
 #include <sys/socket.h>
 #include <system_error>

@@ -1,12 +1,12 @@
 #include "player/audio_player.h"
 
-#include "shell/icon_manager.h"
 #include "media/core/audio_command.h"
 #include "media/core/base_audio_controller.h"
 #include "player/cover_fetcher.h"
 #include "player/default_cover.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/icon_manager.h"
 #include "widgets/effects.h"
 #include "widgets/qt_image.h"
 #include "widgets/qt_label.h"

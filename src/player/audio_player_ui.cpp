@@ -1,7 +1,7 @@
 #include "player/audio_player_ui.h"
 
-#include "shell/icon_manager.h"
 #include "player/pressed_toggle_animation.h"
+#include "shell/icon_manager.h"
 #include "widgets/qt_image.h"
 #include "widgets/qt_label.h"
 #include "widgets/qt_overlay.h"

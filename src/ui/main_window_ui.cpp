@@ -11,9 +11,9 @@
 #include "widgets/qt_spinner_dots.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

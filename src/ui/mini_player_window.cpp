@@ -1,8 +1,8 @@
 #include "ui/mini_player_window.h"
 
-#include "shell/icon_manager.h"
 #include "player/audio_player.h"
 #include "prefs/prefs.h"
+#include "shell/icon_manager.h"
 #include "shell/translucency.h"
 #include "ui/control_names.h"
 #include "ui/player_settings_dialog.h"
@@ -14,12 +14,12 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGraphicsEffect>
-#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>

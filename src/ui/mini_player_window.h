@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
-#include <QList>
 #include <QRect>
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "ui/settings_base_window.h"
 
-#include "widgets/qt_divider.h"
-#include "widgets/qt_switch.h"
 #include "ui/window_keys.h"
+#include "widgets/qt_divider.h"
 #include "widgets/qt_select_option.h"
+#include "widgets/qt_switch.h"
 #include "widgets/qt_switch_option.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QComboBox>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>

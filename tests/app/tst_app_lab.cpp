@@ -5,34 +5,34 @@
 // screenshot of every step in build/shots/ for a person to look at.
 
 #include "app/app.h"
-#include "player/audio_player.h"
-#include "widgets/qt_label.h"
-#include "prefs/definitions.h"
 #include "lab.h"
-#include "shell_support.h"
+#include "player/audio_player.h"
+#include "prefs/definitions.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell/theme_manager.h"
+#include "shell_support.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_settings_dialog.h"
 #include "ui/main_window.h"
 #include "widgets/qt_group.h"
+#include "widgets/qt_label.h"
 #include "widgets/qt_select_option.h"
 
-#include "pulse_fixture.h"
 #include "mpv_tools.h"
+#include "pulse_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>

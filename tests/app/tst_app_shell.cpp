@@ -5,13 +5,13 @@
 
 #include "app/app.h"
 #include "app_support.h"
+#include "player/audio_player.h"
 #include "prefs/definitions.h"
 #include "shell/icon_manager.h"
-#include "shell_support.h"
 #include "shell/theme_manager.h"
+#include "shell_support.h"
 #include "ui/main_window.h"
 #include "ui/mini_player_window.h"
-#include "player/audio_player.h"
 
 #include <QVBoxLayout>
 

@@ -2,12 +2,12 @@
 // application object, language, tray) shows German texts.
 
 #include "app/app.h"
+#include "app/tray_manager.h"
 #include "app_support.h"
+#include "link/socket_manager.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell_support.h"
-#include "link/socket_manager.h"
-#include "app/tray_manager.h"
 
 #include <QAction>
 #include <QMenu>

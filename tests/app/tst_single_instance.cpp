@@ -1,9 +1,9 @@
 // The single-instance guard with real local sockets, and the real application
 // binary as the second (and first) start.
 
-#include "shell_support.h"
 #include "app/single_instance.h"
 #include "prefs/platform_paths.h"
+#include "shell_support.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

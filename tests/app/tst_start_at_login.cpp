@@ -6,11 +6,11 @@
 // searches. Switched off, the entry goes.
 
 #include "autostart_switch.h"
+#include "lab.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
-#include "lab.h"
 #include "shell_support.h"
 #include "ui/main_settings_dialog.h"
 

@@ -1,10 +1,10 @@
 // The tray's two-preference table, followed live, and its menu.
 
 #include "app/app.h"
-#include "app_support.h"
-#include "shell_support.h"
 #include "app/tray_manager.h"
+#include "app_support.h"
 #include "shell/locale_manager.h"
+#include "shell_support.h"
 #include "ui/main_window.h"
 #include "ui/mini_player_window.h"
 

@@ -1,8 +1,8 @@
 // Pacing, silence and conversion of a whole run, fed by the fake analyser and
 // timed by a scripted clock so every accepted frame is known exactly.
+#include "capture/linux_audio_capture.h"
 #include "capture_recorder.h"
 #include "fake_cava.h"
-#include "capture/linux_audio_capture.h"
 
 #include <QtTest>
 

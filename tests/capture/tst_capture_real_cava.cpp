@@ -1,11 +1,11 @@
 // The real analyser listening to a private PulseAudio null sink that plays a
 // 1 kHz tone: both variants stream paced frames with a steady peak band, and
 // the end of the tone gives exactly five silent frames.
-#include "capture_recorder.h"
 #include "capture/linux_audio_capture.h"
+#include "capture/win_audio_capture.h"
+#include "capture_recorder.h"
 #include "pulse_fixture.h"
 #include "qprocess_under_tsan.h"
-#include "capture/win_audio_capture.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

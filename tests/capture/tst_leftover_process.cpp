@@ -9,8 +9,8 @@
 // once, without waiting to see whether the process goes away. On Windows the
 // request is TerminateProcess, which nothing can hold back: the leftover (the
 // fake analyser, hanging) is simply gone.
-#include "fake_cava_run.h"
 #include "capture/audio_capture.h"
+#include "fake_cava_run.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 // A run's life with the named pipe: its files, the child, start and stop from
 // any state, and every way a run can end early.
-#include "fake_cava_run.h"
 #include "capture/linux_audio_capture.h"
+#include "fake_cava_run.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

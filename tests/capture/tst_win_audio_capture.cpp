@@ -1,7 +1,7 @@
 // The variant that reads the analyser's standard output, run here with the
 // fake analyser: its configuration file and the run over a pipe.
-#include "fake_cava_run.h"
 #include "capture/win_audio_capture.h"
+#include "fake_cava_run.h"
 #include "prefs/platform_paths.h"
 
 #include <QtTest>

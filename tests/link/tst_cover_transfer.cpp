@@ -1,5 +1,5 @@
-#include "link/datagram.h"
 #include "fake_udp_socket.h"
+#include "link/datagram.h"
 #include "link/socket_manager.h"
 
 #include <QDeadlineTimer>

@@ -2,8 +2,8 @@
 // leaves nothing open, and what the listener or the cover worker was doing
 // then completes or is dropped without reaching the next session.
 
-#include "link/datagram.h"
 #include "fake_udp_socket.h"
+#include "link/datagram.h"
 #include "link/socket_manager.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 // the tray rows without a tray, the website and help addresses, the logo per
 // theme and the legal text.
 
-#include "window_fixture.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/locale_manager.h"
@@ -15,16 +14,17 @@
 #include "widgets/qt_select_option.h"
 #include "widgets/qt_switch.h"
 #include "widgets/qt_switch_option.h"
+#include "window_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,18 +4,18 @@
 // column, retranslation and the remembered size.
 
 #include "fake_gui_application.h"
-#include "window_fixture.h"
+#include "player/audio_player.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
 #include "shell/resources.h"
 #include "shell_support.h"
-#include "player/audio_player.h"
 #include "ui/audio_source_item.h"
 #include "ui/main_window.h"
 #include "widgets/qt_group.h"
 #include "widgets/qt_spinner_dots.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,11 +31,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QScrollBar>
 #include <QTest>
 #include <QUdpSocket>
 #include <QVBoxLayout>

@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGraphicsEffect>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using Direction = MiniPlayerWindow::Direction;

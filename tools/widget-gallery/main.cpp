@@ -1,8 +1,8 @@
 // Shows every widget of the kit. With --screenshot the window is saved as a PNG
 // once it has settled, and the program exits.
 
-#include "prefs/definitions.h"
 #include "gallery_window.h"
+#include "prefs/definitions.h"
 #include "shell/resources.h"
 
 #include <QApplication>

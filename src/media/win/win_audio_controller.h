@@ -1,8 +1,8 @@
 #pragma once
 
+#include "media/core/base_audio_controller.h"
 #include "media/win/async_manager.h"
 #include "media/win/audio_session.h"
-#include "media/core/base_audio_controller.h"
 #include "media/win/media_platform.h"
 #include "media/win/one_shot_timers.h"
 #include "media/win/thumbnail_manager.h"

@@ -1,6 +1,6 @@
-#include "media_events.h"
-#include "media/core/base_audio_controller.h"
 #include "fake_media_player.h"
+#include "media/core/base_audio_controller.h"
+#include "media_events.h"
 #include "prefs/prefs.h"
 
 #include <QSignalSpy>

@@ -4,8 +4,8 @@
 // own that follow every player, and what it reports written down as lines
 // (media_events.h), for a test to wait on and compare.
 
-#include "media_events.h"
 #include "media/audio_controller.h"
+#include "media_events.h"
 #include "prefs/prefs.h"
 
 #include <QObject>

@@ -1,5 +1,5 @@
-#include "lab.h"
 #include "fake_mpris_player.h"
+#include "lab.h"
 #include "mpv_tools.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/win/async_manager.h"
 #include "fake_thumbnail.h"
+#include "media/win/async_manager.h"
 #include "media/win/media_platform.h"
 
 #include <QHash>

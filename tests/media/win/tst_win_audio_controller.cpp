@@ -1,7 +1,7 @@
 #include "fake_media_platform.h"
-#include "prefs/prefs.h"
 #include "media/win/unavailable_media_platform.h"
 #include "media/win/win_audio_controller.h"
+#include "prefs/prefs.h"
 
 #include <QCoreApplication>
 #include <QDir>
