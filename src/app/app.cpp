@@ -100,7 +100,7 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
         [this](const SpectrumFrame &frame) { on_audio_capture_data(frame); }, Qt::DirectConnection);
 
     try {
-        audio_controller = std::make_unique<AudioController>(prefs());
+        audio_controller = make_application_audio_controller(prefs());
     } catch (const MediaBusError &e) {
         // Nothing is running yet that would need stopping.
         std::fprintf(stderr, "Cannot watch media players on the session bus: %s\n", e.what());
@@ -109,7 +109,8 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
     }
     QObject::connect(audio_controller.get(), &AudioController::meta_changed, _context.get(),
                      [this](const OptionalAudioMeta &meta) { on_get_audio_meta(meta); });
-    // A bus that answered too late to fail the start fails it now, the same way.
+    // The start does not wait for the bus: one that fails ends the app once
+    // the event loop runs, the same way.
     QObject::connect(audio_controller.get(), &AudioController::unavailable, _context.get(),
                      [this](const QString &reason) {
                          std::fprintf(stderr,

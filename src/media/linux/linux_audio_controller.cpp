@@ -199,14 +199,17 @@ LinuxAudioController::LinuxAudioController(Prefs &store, Options options, QObjec
     // outcome, so that a missing bus still fails here, and otherwise goes on;
     // the players are followed once the bus answers.
     auto outcome = std::make_shared<SetUpOutcome>();
+    // Decided before the bus is asked, so that an answer that comes at once
+    // goes the same way every time.
+    outcome->done_late = _shared->options.bus_wait_ms <= 0;
     _thread->post([this, outcome] { _set_up(outcome); });
+    if (outcome->done_late)
+        return;
     std::unique_lock lock(outcome->mutex);
     outcome->cv.wait_for(lock, std::chrono::milliseconds(_shared->options.bus_wait_ms),
                          [&] { return outcome->done; });
     if (!outcome->done) {
         outcome->done_late = true;
-        qCWarning(lcMedia) << "The session bus does not answer yet; media players are followed"
-                              " once it does";
         return;
     }
     if (!outcome->failure.isEmpty()) {
@@ -234,6 +237,24 @@ void LinuxAudioController::_set_up(const std::shared_ptr<SetUpOutcome> &outcome)
             call->self->_on_bus(bus, error ? take_message(error) : QString(), call->outcome);
         },
         new Call{this, outcome});
+
+    // Said once, from here: the constructor has long returned. The source
+    // goes with the thread's context, so it never outlives the controller.
+    GSource *slow = g_timeout_source_new(guint(qMax(0, _shared->options.slow_bus_ms)));
+    g_source_set_callback(
+        slow,
+        [](gpointer data) -> gboolean {
+            auto *waiting = static_cast<std::shared_ptr<SetUpOutcome> *>(data);
+            std::lock_guard lock((*waiting)->mutex);
+            if (!(*waiting)->done)
+                qCWarning(lcMedia) << "The session bus does not answer yet; media players are"
+                                      " followed once it does";
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<SetUpOutcome>(outcome),
+        [](gpointer data) { delete static_cast<std::shared_ptr<SetUpOutcome> *>(data); });
+    g_source_attach(slow, g_main_context_get_thread_default());
+    g_source_unref(slow);
 }
 
 void LinuxAudioController::_on_bus(GDBusConnection *bus, const QString &error,
@@ -274,9 +295,12 @@ void LinuxAudioController::_on_bus(GDBusConnection *bus, const QString &error,
     outcome->cv.notify_all();
     if (!failure.isEmpty()) {
         // Reported by the constructor when it still waits; later, to whoever
-        // listens, since nothing can be followed.
+        // listens, since nothing can be followed. Sent from the controller's
+        // own thread once its event loop runs: a bus that fails at once would
+        // otherwise report it before the owner has connected to hear it.
         if (!waited_for)
-            Q_EMIT unavailable(failure);
+            QMetaObject::invokeMethod(
+                this, [this, failure] { Q_EMIT unavailable(failure); }, Qt::QueuedConnection);
         return;
     }
     if (_start_requested)

@@ -28,8 +28,12 @@ struct LinuxAudioControllerOptions {
     // How long a command may go unanswered before its failure is logged.
     int command_timeout_ms = 5000;
     // How long construction waits for the session bus before it goes on and
-    // follows the players once the bus answers.
+    // follows the players once the bus answers. 0: it does not wait, and a
+    // bus that fails is reported with `unavailable` (start() then cannot know
+    // of players on the bus yet).
     int bus_wait_ms = 1000;
+    // After how long a bus that has not answered yet is said to be slow, once.
+    int slow_bus_ms = 1000;
 };
 
 // MPRIS players through libplayerctl. Every player is another process that

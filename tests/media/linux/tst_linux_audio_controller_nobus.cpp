@@ -1,11 +1,16 @@
 #include "media/audio_controller.h"
 #include "prefs/prefs.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-// Without a session bus there is nothing to follow: the controller refuses to
-// exist, and the application reports it and exits.
+#include <memory>
+
+// Without a session bus there is nothing to follow. A controller that waits
+// for the bus refuses to exist; the application's, which waits for nothing,
+// reports it with `unavailable` once its owner can hear it, and the
+// application reports it and exits.
 class TestNoSessionBus : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -13,6 +18,18 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Prefs store(dir.filePath(QStringLiteral("prefs.ini")));
         QVERIFY_THROWS_EXCEPTION(MediaBusError, LinuxAudioController ctl(store));
+    }
+
+    void reported_after_construction() {
+        QTemporaryDir dir;
+        Prefs store(dir.filePath(QStringLiteral("prefs.ini")));
+        std::unique_ptr<AudioController> ctl = make_application_audio_controller(store);
+        // Connected after construction, as the application does: the report
+        // waits for the event loop, however fast the bus fails.
+        QSignalSpy unavailable(ctl.get(), &BaseAudioController::unavailable);
+        QVERIFY(unavailable.wait(5000));
+        QCOMPARE(unavailable.count(), 1);
+        QVERIFY(!unavailable.first().first().toString().isEmpty());
     }
 };
 

@@ -421,8 +421,8 @@ private Q_SLOTS:
             phone.write_line(QStringLiteral("ping COMMAND_PLAY"));
             QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_PLAY")).isEmpty());
         } else {
-            QVERIFY(app.lines().join(u'\n').contains(
-                QStringLiteral("The session bus does not answer yet")));
+            QVERIFY2(!app.wait_for(QStringLiteral("The session bus does not answer yet")).isEmpty(),
+                     qPrintable(app.lines().join(u'\n')));
         }
         const QString problem = problem_ending(app);
         QVERIFY2(problem.isEmpty(), qPrintable(problem + u'\n' + app.lines().join(u'\n')));
@@ -482,6 +482,8 @@ private Q_SLOTS:
         QVERIFY(!phone.wait_for(QStringLiteral("PONG len=4 inner=COMMAND_HI")).isEmpty());
     }
 
+    // The start does not wait for the bus: its failure, reported as soon as
+    // the event loop runs, ends the app with the message and status 1.
     void no_session_bus_ends_the_app() {
         QTemporaryDir config;
         QProcessEnvironment env = lab::app_environment(config.path());
@@ -496,8 +498,6 @@ private Q_SLOTS:
         const QString err = QString::fromUtf8(app.process().readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("Cannot watch media players on the session bus: ")),
                  qPrintable(err));
-        // It never got as far as the link.
-        QVERIFY(!app.lines().join(u'\n').contains(QStringLiteral("status 1")));
     }
 };
 
