@@ -1,7 +1,7 @@
 // The spectrum from the real analyser to a phone on another host: the
 // application paired with tools/phone-sim in the network lab, PulseAudio
 // playing a 1 kHz tone into a null sink. Runs on the lab's app host with a
-// private /tmp (tests/capture/on-app-host) under its own session bus.
+// private /tmp (tests/netlab/on-app-host) under its own session bus.
 #include "app/app.h"
 #include "app_support.h"
 #include "lab.h"
