@@ -10,7 +10,13 @@ set(TAV_WINDOWS_TESTS
   tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
   tst_main_window tst_dialogs tst_audio_player tst_window_director
   tst_win_audio_capture tst_leftover_process
-  tst_single_instance tst_start_at_login)
+  tst_single_instance tst_start_at_login
+  tst_prefs_file tst_cover_transfer tst_fit_record tst_socket_manager_stop tst_interface_broadcasts
+  tst_audio_meta tst_base_audio_controller tst_async_manager tst_thumbnail_manager
+  tst_icon_manager tst_locale_manager tst_stylesheets tst_theme_manager
+  tst_effects tst_qt_group tst_qt_image tst_qt_label tst_qt_option_rows tst_qt_overlay
+  tst_qt_spinner_dots
+  tst_command_line tst_app_shell tst_tray_manager tst_app_player tst_german_start)
 
 # tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
 # One executable per class or behaviour, registered with ctest.
@@ -33,6 +39,12 @@ function(tav_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
   set(env "QT_QPA_PLATFORM=offscreen;TAV_SOURCE_ROOT=${PROJECT_SOURCE_DIR};TAV_BINARY_ROOT=${CMAKE_BINARY_DIR}")
+  if(WIN32)
+    # The build tree is writable, so without this a test that never names a
+    # configuration folder of its own would count as a portable copy and keep
+    # its prefs.ini in the folder above the build.
+    list(APPEND env "TAVELORIUM_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-home/${T_NAME}")
+  endif()
   if(T_ENV)
     list(APPEND env ${T_ENV})
   endif()

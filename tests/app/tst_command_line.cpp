@@ -2,6 +2,7 @@
 // anything is created, and Qt's options still reach Qt.
 
 #include "app/command_line.h"
+#include "prefs/platform_paths.h"
 #include "shell_support.h"
 
 #include <QDir>
@@ -45,17 +46,39 @@ bool run(const QString &program, const QStringList &arguments) {
            process.exitCode() == 0;
 }
 
+// The program's name as its messages give it.
+#ifdef Q_OS_WIN
+const QString PROGRAM_NAME = QStringLiteral("tavelorium-connect.exe");
+#else
+const QString PROGRAM_NAME = QStringLiteral("tavelorium-connect");
+#endif
+
+// The program's configuration and runtime folders in `home`.
+QProcessEnvironment private_folders_environment(const QTemporaryDir &home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(platform_paths::CONFIG_HOME_VARIABLE), home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+#ifdef Q_OS_WIN
+    // The single-instance pipe's name comes from the user's: one of this
+    // run's own keeps the program apart from the suite's other starts of it.
+    env.insert("USERNAME", "tav-command-line-" + QString::number(QCoreApplication::applicationPid()));
+#endif
+    return env;
+}
+
 // A program that starts for real: offscreen, its configuration and runtime
 // folders in `home`, Qt's logging rules its own.
 QProcessEnvironment started_program_environment(const QTemporaryDir &home) {
     QDir().mkpath(home.filePath("run"));
     QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = private_folders_environment(home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
     env.remove("QT_LOGGING_RULES");
+#ifdef Q_OS_WIN
+    // A Windows program without a console logs to the debugger otherwise.
+    env.insert("QT_FORCE_STDERR_LOGGING", "1");
+#endif
     return env;
 }
 
@@ -153,7 +176,7 @@ private Q_SLOTS:
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Tavelorium Connect "
                                  << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
-                                        << "tavelorium-connect: Unknown option 'bogus'.";
+                                        << PROGRAM_NAME + ": Unknown option 'bogus'.";
     }
     void program_answers_without_starting() {
         QFETCH(QStringList, arguments);
@@ -162,13 +185,11 @@ private Q_SLOTS:
         QFETCH(QString, stderr_start);
 
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = private_folders_environment(home);
         // Starting the application for real would fail without a display.
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(shell::app_binary(), arguments);
@@ -202,13 +223,41 @@ private Q_SLOTS:
                                       out.contains("tavelorium.link: status 1")),
                                  30000);
         QCOMPARE(program.state(), QProcess::Running);
+#ifdef Q_OS_WIN
+        // Offscreen it has no window that a close request could reach.
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
+#else
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
+#endif
         // The tray's preference is left as it was.
         QFile stored(home.filePath("config/tavelorium/prefs.ini"));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QVERIFY(!stored.readAll().contains("show_tray"));
+    }
+
+    // --verbose promises standard error, also to a Windows program with no
+    // console of its own, whose Qt would log to the debugger.
+    void verbose_log_reaches_standard_error() {
+        QTemporaryDir home;
+        QProcessEnvironment env = started_program_environment(home);
+        env.remove("QT_FORCE_STDERR_LOGGING");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(shell::app_binary(), {"--background", "--verbose"});
+        QString err;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (err += QString::fromLocal8Bit(program.readAllStandardError()),
+             err.contains("tavelorium.app: assets")),
+            qPrintable(err), 30000);
+#ifdef Q_OS_WIN
+        program.kill();
+#else
+        program.terminate();
+#endif
+        QVERIFY(program.waitForFinished(10000));
     }
 
     // The link's debug line for a network without a default route: the hello
@@ -231,6 +280,9 @@ private Q_SLOTS:
         QFETCH(QString, logging_rules);
         QFETCH(bool, debug_shown);
 
+#ifdef Q_OS_WIN
+        QSKIP("makes a veth pair in its network namespace and counts /proc/net/snmp's datagrams");
+#endif
         for (const QNetworkInterface &card : QNetworkInterface::allInterfaces()) {
             if (!card.flags().testFlag(QNetworkInterface::IsLoopBack))
                 QSKIP("needs a private network namespace with loopback alone (tests/netlab/isolated)");

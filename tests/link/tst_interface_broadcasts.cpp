@@ -25,11 +25,19 @@ private Q_SLOTS:
             if (!i.flags().testFlag(QNetworkInterface::IsLoopBack))
                 QSKIP("needs a private network namespace (tests/netlab/isolated)");
         }
-        if (!ip(QStringLiteral("link add tavd0 type veth peer name tavp0")))
-            QSKIP("cannot add interfaces here");
+    }
+
+    // As the namespace comes: the loopback network is never searched.
+    void loopback_alone_leaves_nothing_to_search() {
+        QCOMPARE(interface_broadcast_addresses(), QList<quint32>{});
     }
 
     void only_networks_that_can_be_reached_by_broadcast() {
+#ifdef Q_OS_WIN
+        QSKIP("adds veth and tun interfaces to its network namespace with ip(8)");
+#endif
+        if (!ip(QStringLiteral("link add tavd0 type veth peer name tavp0")))
+            QSKIP("cannot add interfaces here");
         // Only loopback: nothing to search but the limited broadcast.
         QVERIFY(ip(QStringLiteral("link set lo up")));
         QVERIFY(ip(QStringLiteral("addr add 127.0.0.2/8 brd 127.255.255.255 dev lo")));

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 class CoverServer : public QObject {
@@ -69,10 +70,19 @@ private:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + route.type +
                           "\r\nConnection: close\r\n\r\n");
             // More each time the last went out; ends only with the client.
+            // Paced by a timer: written straight from bytesWritten, a fast
+            // reader keeps Windows' event dispatcher (wine's loopback) busy
+            // with socket messages, so processEvents never returns to the
+            // test's waits.
             const QByteArray body = route.body;
             connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body] {
-                if (socket->bytesToWrite() < body.size())
-                    socket->write(body);
+                if (socket->bytesToWrite() >= body.size())
+                    return;
+                QTimer::singleShot(1, socket, [socket, body] {
+                    if (socket->state() == QAbstractSocket::ConnectedState &&
+                        socket->bytesToWrite() < body.size())
+                        socket->write(body);
+                });
             });
             socket->write(body);
             return;

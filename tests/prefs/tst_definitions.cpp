@@ -130,6 +130,8 @@ private Q_SLOTS:
         if (home_named)
             qputenv(platform_paths::CONFIG_HOME_VARIABLE,
                     QFile::encodeName(QDir::toNativeSeparators(dir.filePath(QStringLiteral("home")))));
+        else
+            qunsetenv(platform_paths::CONFIG_HOME_VARIABLE);
 
         const QString folder = get_temp_dir();
         QCOMPARE(folder, QDir::cleanPath(dir.filePath(expected)));

@@ -1,5 +1,6 @@
 // The 23 built-in icons (paths, sizes, viewBoxes, colours) and the themed
-// icons the icon manager hands to buttons.
+// icons the icon manager hands to buttons. A Qt without its SVG module (the
+// Windows build's) carries them as PNGs at their own size and twice it.
 
 #include "shell/icon_manager.h"
 #include "shell/resources.h"
@@ -14,15 +15,18 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
-#include <QSvgRenderer>
 #include <QTest>
+#ifdef TAV_TEST_SVG_ICONS
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
+#endif
 
 #include <memory>
 
 namespace {
 
 const QString ROOT = QStringLiteral(":/icons/assets/icons/");
+const QString SUFFIX = QStringLiteral("." TAV_ICON_SUFFIX);
 
 // Mean colour of the clearly opaque pixels of an icon at 24 px.
 QColor ink(const QIcon &icon) {
@@ -51,6 +55,7 @@ bool is_dark_grey(const QColor &c) {
     return c.isValid() && c.red() < 60 && c.green() < 60 && c.blue() < 60;
 }
 
+#ifdef TAV_TEST_SVG_ICONS
 struct SvgFacts {
     QString width, height, view_box;
     QSet<QString> colours;
@@ -81,6 +86,7 @@ SvgFacts read_svg(const QString &path) {
     }
     return facts;
 }
+#endif
 
 } // namespace
 
@@ -101,14 +107,21 @@ private Q_SLOTS:
         found.sort();
         QStringList themed = {"icon-ban",         "icon-check",        "icon-mini", "icon-plus",
                               "icon-star-filled", "icon-star-regular", "icon-sub"};
-        QStringList expected = {"icon-chevron-down.svg", "icon-close.svg",    "icon-maxi.svg",
-                                "icon-next.svg",         "icon-pause.svg",    "icon-play.svg",
-                                "icon-prev.svg",         "icon-settings.svg", "icon-shutdown.svg"};
+        QStringList names = {"icon-chevron-down", "icon-close",    "icon-maxi",
+                             "icon-next",         "icon-pause",    "icon-play",
+                             "icon-prev",         "icon-settings", "icon-shutdown"};
         for (const QString &theme : {QStringLiteral("theme_dark/"), QStringLiteral("theme_light/")})
             for (const QString &name : themed)
-                expected << theme + name + ".svg";
+                names << theme + name;
+        QCOMPARE(names.size(), 23);
+        QStringList expected;
+        for (const QString &name : names) {
+            expected << name + SUFFIX;
+#ifndef TAV_TEST_SVG_ICONS
+            expected << name + "@2x" + SUFFIX;
+#endif
+        }
         expected.sort();
-        QCOMPARE(found.size(), 23);
         QCOMPARE(found, expected);
     }
 
@@ -123,24 +136,24 @@ private Q_SLOTS:
                 << name << QString::fromLatin1(size) << QString::fromLatin1(box)
                 << QString::fromLatin1(colour);
         };
-        row("icon-play.svg", "72", "0 0 24 24", "white");
-        row("icon-pause.svg", "72", "0 0 24 24", "white");
-        row("icon-next.svg", "72", "-8 -8 48 48", "white");
-        row("icon-prev.svg", "72", "-8 -8 48 48", "white");
-        row("icon-maxi.svg", "24", "-2 -2 28 28", "white");
-        row("icon-settings.svg", "24", "0 0 32 32", "white");
-        row("icon-shutdown.svg", "24", "0 0 20 20", "white");
-        row("icon-close.svg", "24", "0 0 24 24", "white");
-        row("icon-chevron-down.svg", "12", "0 0 12 12", "#999");
+        row("icon-play", "72", "0 0 24 24", "white");
+        row("icon-pause", "72", "0 0 24 24", "white");
+        row("icon-next", "72", "-8 -8 48 48", "white");
+        row("icon-prev", "72", "-8 -8 48 48", "white");
+        row("icon-maxi", "24", "-2 -2 28 28", "white");
+        row("icon-settings", "24", "0 0 32 32", "white");
+        row("icon-shutdown", "24", "0 0 20 20", "white");
+        row("icon-close", "24", "0 0 24 24", "white");
+        row("icon-chevron-down", "12", "0 0 12 12", "#999");
         const char *sixteen[] = {"icon-sub", "icon-plus"};
         const char *twenty_four[] = {"icon-mini", "icon-check", "icon-ban", "icon-star-regular",
                                      "icon-star-filled"};
         for (const auto &[folder, colour] :
              {std::pair{"theme_dark/", "white"}, std::pair{"theme_light/", "#222"}}) {
             for (const char *name : sixteen)
-                row(QString::fromLatin1(folder) + name + ".svg", "24", "0 0 16 16", colour);
+                row(QString::fromLatin1(folder) + name, "24", "0 0 16 16", colour);
             for (const char *name : twenty_four)
-                row(QString::fromLatin1(folder) + name + ".svg", "24", "0 0 24 24", colour);
+                row(QString::fromLatin1(folder) + name, "24", "0 0 24 24", colour);
         }
     }
 
@@ -149,8 +162,9 @@ private Q_SLOTS:
         QFETCH(QString, size);
         QFETCH(QString, view_box);
         QFETCH(QString, colour);
-        const QString path = ROOT + name;
+        const QString path = ROOT + name + SUFFIX;
 
+#ifdef TAV_TEST_SVG_ICONS
         const SvgFacts facts = read_svg(path);
         QCOMPARE(facts.width, size);
         QCOMPARE(facts.height, size);
@@ -160,6 +174,14 @@ private Q_SLOTS:
         QSvgRenderer renderer(path);
         QVERIFY(renderer.isValid());
         QCOMPARE(renderer.defaultSize(), QSize(size.toInt(), size.toInt()));
+#else
+        Q_UNUSED(view_box);
+        const int side = size.toInt();
+        QCOMPARE(QImage(path).size(), QSize(side, side));
+        const QString double_path = ROOT + name + "@2x" + SUFFIX;
+        QCOMPARE(QImage(double_path).size(), QSize(2 * side, 2 * side));
+        QCOMPARE(QResource(double_path).compressionAlgorithm(), QResource::NoCompression);
+#endif
         QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
 
         // Something is drawn, in the listed colour.
@@ -192,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(is_white(ink(plus.icon())));
         QVERIFY(is_white(ink(mini.icon())));
         QCOMPARE(IconManager::icon_path(icons.theme(), QStringLiteral("icon-mini")),
-                 QStringLiteral(":/icons/assets/icons/theme_dark/icon-mini.svg"));
+                 QStringLiteral(":/icons/assets/icons/theme_dark/icon-mini") + SUFFIX);
     }
 
     void destroyed_button_drops_out() {
@@ -209,7 +231,7 @@ private Q_SLOTS:
     void missing_icon_is_empty() {
         IconManager icons;
         QPushButton button;
-        button.setIcon(QIcon(ROOT + QStringLiteral("icon-play.svg")));
+        button.setIcon(QIcon(ROOT + QStringLiteral("icon-play") + SUFFIX));
         icons.register_button(&button, QStringLiteral("icon-does-not-exist"));
         QVERIFY(button.icon().isNull());
     }
@@ -218,10 +240,12 @@ private Q_SLOTS:
     // person to look at (build/shots/icons-24.png).
     void contact_sheet() {
         QStringList paths;
-        QDirIterator it(QStringLiteral(":/icons/assets/icons"), {QStringLiteral("*.svg")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(":/icons/assets/icons"), {"*" + SUFFIX}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        // A PNG's double-size image is drawn through its own size's.
         while (it.hasNext())
-            paths << it.next();
+            if (const QString path = it.next(); !path.endsWith("@2x" + SUFFIX))
+                paths << path;
         paths.sort();
         const int cell = 40, size = 24, columns = int(paths.size());
         QImage sheet(columns * cell, 2 * cell, QImage::Format_ARGB32);

@@ -173,7 +173,12 @@ private Q_SLOTS:
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
+#ifdef Q_OS_WIN
+        // The probe's stdout is in text mode there.
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray("answer 42\r\n"));
+#else
         QCOMPARE(probe.readAllStandardOutput(), QByteArray("answer 42\n"));
+#endif
     }
 };
 

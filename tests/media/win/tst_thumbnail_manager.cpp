@@ -1,5 +1,6 @@
 #include "fake_thumbnail.h"
 #include "media/win/thumbnail_manager.h"
+#include "prefs/platform_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ class TestThumbnailManager : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_config.isValid());
-        qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
+        qputenv(platform_paths::CONFIG_HOME_VARIABLE, QFile::encodeName(_config.path()));
     }
 
     void init() {
