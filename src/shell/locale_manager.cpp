@@ -93,7 +93,12 @@ QString LocaleManager::translation_file(const QString &code) {
 }
 
 QString LocaleManager::qt_translations_dir() {
+#if defined(Q_OS_WIN)
+    // Windows has no system Qt: the program brings Qt's catalogues itself.
+    return QDir(ASSETS_DIR()).filePath(QStringLiteral("langs/qt"));
+#else
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 std::pair<QString, QString> LocaleManager::_system_locale() const {
