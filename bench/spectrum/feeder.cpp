@@ -3,7 +3,9 @@
 // and logs when each one left, so the far end can tell each frame's delay.
 //
 // Environment: BENCH_FEED_LOG (where "sequence monotonic_ns" lines go),
-// BENCH_FEED_FPS (default 60, cava's own default rate).
+// BENCH_FEED_FPS (default 60, cava's own default rate), BENCH_FEED_BYTES=1
+// (each frame as one-byte writes, as cava writes them; the time logged is
+// then that of its last byte, when the frame is whole).
 #include "frame_code.h"
 
 #include <cerrno>
@@ -58,6 +60,8 @@ int main(int argc, char **argv) {
     const char *fps_text = std::getenv("BENCH_FEED_FPS");
     const long fps = fps_text ? std::atol(fps_text) : 60;
     const char *log_path = std::getenv("BENCH_FEED_LOG");
+    const char *bytes_text = std::getenv("BENCH_FEED_BYTES");
+    const bool byte_at_a_time = bytes_text && std::strcmp(bytes_text, "1") == 0;
 
     struct sigaction action {};
     action.sa_handler = on_signal;
@@ -83,9 +87,17 @@ int main(int argc, char **argv) {
     for (std::uint32_t sequence = 0; !g_stop;
          sequence = (sequence + 1) % frame_code::MAX_SEQUENCE) {
         const auto frame = frame_code::encode(sequence);
-        const std::int64_t sent = frame_code::monotonic_ns();
-        if (write(fd, frame.data(), frame.size()) != ssize_t(frame.size()))
+        std::int64_t sent = frame_code::monotonic_ns();
+        if (byte_at_a_time) {
+            size_t done = 0;
+            while (done < frame.size() && write(fd, frame.data() + done, 1) == 1)
+                ++done;
+            if (done < frame.size())
+                break;
+            sent = frame_code::monotonic_ns();
+        } else if (write(fd, frame.data(), frame.size()) != ssize_t(frame.size())) {
             break;
+        }
         if (log) {
             std::fprintf(log, "%u %lld\n", sequence, static_cast<long long>(sent));
             std::fflush(log);

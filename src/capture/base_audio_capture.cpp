@@ -218,13 +218,17 @@ void BaseAudioCapture::_frame_loop(ByteStream &source) {
     SpectrumFrame::Raw raw;
     while (!_stop_request.load()) {
         // Every frame is read in full, also the ones dropped below, so the
-        // source never backs up.
+        // source never backs up; the source may throw away itself the ones
+        // it was told are unwanted.
         if (source.read_full(reinterpret_cast<char *>(raw.data()), BANDS, _stop_request) < BANDS)
             break;
         const qint64 t = _clock();
         if (t - reference < SEND_DELAY)
             continue;
         reference = t;
+        // Frames closer to this one than the pacing allows would be read
+        // only to be dropped here.
+        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY));
         if (SpectrumFrame::is_silent(raw)) {
             if (silent_run >= SILENT_RUN_LIMIT)
                 continue;

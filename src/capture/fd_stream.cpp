@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -19,31 +20,64 @@ FdStream::~FdStream() {
 
 qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool> &cancel) {
     qsizetype done = 0;
-    while (done < size) {
-        // Wait first: the writer is slower than we are, so a read attempt
-        // before the wait would nearly always come back empty.
-        pollfd waiting{_fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, POLL_INTERVAL_MS);
-        if (ready < 0 && errno != EINTR)
+    // Whole frames at a time, as the capture reads them, or in frame-sized
+    // pieces: the frame reader keeps its place in the writer's frames.
+    while (size - done >= FrameReader::FRAME) {
+        const qsizetype n = _frames.read_frame(data + done, cancel);
+        done += n;
+        if (n < FrameReader::FRAME)
             return done;
-        if (ready <= 0) {
+    }
+    // Nothing reads a part of a frame today; should it, it goes around the
+    // reader, which then no longer knows where frames begin.
+    while (done < size) {
+        const int ready = wait_readable(FrameReader::POLL_INTERVAL);
+        if (ready < 0)
+            return done;
+        if (ready == 0) {
             if (cancel.load())
                 return done;
             continue;
         }
-        const ssize_t n = ::read(_fd, data + done, size_t(size - done));
-        if (n > 0) {
+        const qsizetype n = read(data + done, size - done);
+        if (n > 0)
             done += n;
-            // cava writes a frame a byte at a time: waking for every byte
-            // cost about a thousand wake-ups a second while idle. The rest
-            // of a frame follows within a fraction of a millisecond.
-            if (done < size)
-                std::this_thread::sleep_for(PARTIAL_WAIT);
-        } else if (n == 0) {
-            return done; // every writer has gone
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        else if (n == 0 || n < -1)
             return done;
-        }
     }
     return done;
+}
+
+PipeIo::Time FdStream::now() {
+    return Clock::now();
+}
+
+qsizetype FdStream::available() {
+    int bytes = 0;
+    if (::ioctl(_fd, FIONREAD, &bytes) < 0)
+        return -1;
+    return bytes;
+}
+
+qsizetype FdStream::read(char *data, qsizetype size) {
+    for (;;) {
+        const ssize_t n = ::read(_fd, data, size_t(size));
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+    }
+}
+
+int FdStream::wait_readable(std::chrono::milliseconds timeout) {
+    pollfd waiting{_fd, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, int(timeout.count()));
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    return ready > 0 ? 1 : 0;
+}
+
+void FdStream::sleep_until(Time t) {
+    std::this_thread::sleep_until(t);
 }
