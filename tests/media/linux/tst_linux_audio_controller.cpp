@@ -139,7 +139,18 @@ private Q_SLOTS:
             QVERIFY(wait_log("meta " + other_title + " playing"));
         QTRY_COMPARE(_c.ctl->get_meta_data()->song,
                      active_listed_first ? first_title : other_title);
-        QCOMPARE(_c.log.size(), active_listed_first ? 0 : 2);
+        // One change of the active player and its records; a real mpv may
+        // send its record twice (a second round of properties under load).
+        const QString log = _c.log.join(u'\n');
+        if (active_listed_first) {
+            QVERIFY2(_c.log.isEmpty(), qPrintable(log));
+        } else {
+            QCOMPARE(_c.log.filter("CHANGED").size(), 1);
+            QVERIFY2(_c.log.size() >= 2, qPrintable(log));
+            for (const QString &entry : std::as_const(_c.log))
+                QVERIFY2(entry.startsWith("CHANGED") || entry.startsWith("meta " + other_title),
+                         qPrintable(log));
+        }
     }
 
     void play_pause_and_track_change() {
