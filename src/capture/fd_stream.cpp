@@ -19,30 +19,14 @@ FdStream::~FdStream() {
 }
 
 qsizetype FdStream::read_full(char *data, qsizetype size, const std::atomic<bool> &cancel) {
+    // The capture reads whole frames; a read of part of one would leave the
+    // frame reader no longer knowing where frames begin.
+    Q_ASSERT(size % FrameReader::FRAME == 0);
     qsizetype done = 0;
-    // Whole frames at a time, as the capture reads them, or in frame-sized
-    // pieces: the frame reader keeps its place in the writer's frames.
     while (size - done >= FrameReader::FRAME) {
         const qsizetype n = _frames.read_frame(data + done, cancel);
         done += n;
         if (n < FrameReader::FRAME)
-            return done;
-    }
-    // Nothing reads a part of a frame today; should it, it goes around the
-    // reader, which then no longer knows where frames begin.
-    while (done < size) {
-        const int ready = wait_readable(FrameReader::POLL_INTERVAL);
-        if (ready < 0)
-            return done;
-        if (ready == 0) {
-            if (cancel.load())
-                return done;
-            continue;
-        }
-        const qsizetype n = read(data + done, size - done);
-        if (n > 0)
-            done += n;
-        else if (n == 0 || n < -1)
             return done;
     }
     return done;

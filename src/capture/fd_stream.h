@@ -9,8 +9,6 @@
 // FrameReader, which keeps the wake-ups for a trickling writer few.
 class FdStream : public ByteStream, private PipeIo {
 public:
-    static constexpr int POLL_INTERVAL_MS = int(FrameReader::POLL_INTERVAL.count());
-
     // Takes ownership of `fd` and switches it to non-blocking mode.
     explicit FdStream(int fd);
     ~FdStream() override;
@@ -18,6 +16,7 @@ public:
     FdStream(const FdStream &) = delete;
     FdStream &operator=(const FdStream &) = delete;
 
+    // Whole frames only: `size` is a multiple of FrameReader::FRAME.
     qsizetype read_full(char *data, qsizetype size, const std::atomic<bool> &cancel) override;
     void frames_unwanted_for(std::chrono::milliseconds span) override {
         _frames.frames_unwanted_for(span);

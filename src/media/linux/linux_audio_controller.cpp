@@ -62,6 +62,9 @@ struct LinuxAudioController::Shared {
     }
 };
 
+// After how long a bus that has not answered yet is said to be slow, once.
+constexpr guint SLOW_BUS_MS = 1000;
+
 // How reaching the bus ended, for the constructor that waits a while for it.
 struct LinuxAudioController::SetUpOutcome {
     std::mutex mutex;
@@ -240,7 +243,7 @@ void LinuxAudioController::_set_up(const std::shared_ptr<SetUpOutcome> &outcome)
 
     // Said once, from here: the constructor has long returned. The source
     // goes with the thread's context, so it never outlives the controller.
-    GSource *slow = g_timeout_source_new(guint(qMax(0, _shared->options.slow_bus_ms)));
+    GSource *slow = g_timeout_source_new(SLOW_BUS_MS);
     g_source_set_callback(
         slow,
         [](gpointer data) -> gboolean {

@@ -32,8 +32,6 @@ struct LinuxAudioControllerOptions {
     // bus that fails is reported with `unavailable` (start() then cannot know
     // of players on the bus yet).
     int bus_wait_ms = 1000;
-    // After how long a bus that has not answered yet is said to be slow, once.
-    int slow_bus_ms = 1000;
 };
 
 // MPRIS players through libplayerctl. Every player is another process that
