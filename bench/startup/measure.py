@@ -95,7 +95,9 @@ def config_dir(auto_connect):
 
 
 def start_watched(build, program, env):
-    out = subprocess.run([f"{build}/bench/bin/bench-startup-watch", TITLE, program],
+    """program: a path, or a list of a path and its arguments."""
+    argv = program if isinstance(program, list) else [program]
+    out = subprocess.run([f"{build}/bench/bin/bench-startup-watch", TITLE, *argv],
                          env=env, capture_output=True, text=True, timeout=60)
     fields = dict(kv.split("=") for kv in out.stdout.split())
     if "shown_ms" not in fields:
@@ -151,6 +153,8 @@ def main():
         time.sleep(0.1)
 
     programs = {"empty Qt window": f"{build}/bench/bin/bench-startup-empty",
+                "its texts only": [f"{build}/bench/bin/bench-startup-text",
+                                   f"{build}/assets/fonts/Manrope-Medium.ttf"],
                 "Tavelorium Connect": f"{build}/bin/tavelorium-connect"}
     shown = {name: [] for name in programs}
     rss = {name: [] for name in programs}
