@@ -14,12 +14,24 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 class RunLoop;
+
+// A bounded call_async whose task did not finish in time. The task goes on
+// on the runner; its result is dropped.
+class AsyncTimeout : public std::runtime_error {
+public:
+    explicit AsyncTimeout(std::chrono::nanoseconds bound)
+        : std::runtime_error(
+              "no answer within " +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(bound).count()) +
+              " ms") {}
+};
 
 namespace async_detail {
 
@@ -38,9 +50,10 @@ struct Detached {
     std::coroutine_handle<promise_type> handle;
 };
 
-// What call_async's caller waits for. It lives on the caller's stack; the
-// runner hands everything over under the lock, including its last reference to
-// a failure, and never touches it again, so the caller alone frees it all.
+// What call_async's caller waits for. The caller and the runner share it, so a
+// caller that stops waiting leaves it safely to the runner. The runner hands
+// everything over under the lock, including its last reference to a failure;
+// a caller that took the outcome frees what it took.
 template <typename T> class Outcome {
 public:
     using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -56,13 +69,24 @@ public:
     T wait() {
         std::unique_lock guard(_lock);
         _finished.wait(guard, [this] { return _done; });
+        return _take();
+    }
+
+    T wait_for(std::chrono::nanoseconds bound) {
+        std::unique_lock guard(_lock);
+        if (!_finished.wait_for(guard, bound, [this] { return _done; }))
+            throw AsyncTimeout(bound);
+        return _take();
+    }
+
+private:
+    T _take() {
         if (_error)
             std::rethrow_exception(std::exchange(_error, nullptr));
         if constexpr (!std::is_void_v<T>)
             return std::move(*_value);
     }
 
-private:
     std::mutex _lock;
     std::condition_variable _finished;
     bool _done = false;
@@ -70,7 +94,7 @@ private:
     std::exception_ptr _error;
 };
 
-template <typename T> Detached settle(Task<T> task, Outcome<T> *outcome) {
+template <typename T> Detached settle(Task<T> task, std::shared_ptr<Outcome<T>> outcome) {
     std::optional<typename Outcome<T>::Stored> value;
     std::exception_ptr error;
     try {
@@ -113,11 +137,14 @@ public:
     // Runs `task` on the runner and waits for it; its failure is rethrown here.
     // Must not be called on the runner thread (the task could never start).
     template <typename T> T call_async(Task<T> task) const {
-        if (is_runner_thread())
-            throw std::logic_error("call_async on the runner thread would wait for itself");
-        async_detail::Outcome<T> outcome;
-        _start(async_detail::settle(std::move(task), &outcome).handle);
-        return outcome.wait();
+        return _submit(std::move(task))->wait();
+    }
+
+    // The same, waiting at most `bound`: then AsyncTimeout is thrown here and
+    // the task goes on without a waiter. A platform call that never answers
+    // holds its caller no longer than that. The task must own what it uses.
+    template <typename T> T call_async(Task<T> task, std::chrono::nanoseconds bound) const {
+        return _submit(std::move(task))->wait_for(bound);
     }
 
     // Hands `task` to the runner and returns at once; its result and any
@@ -137,6 +164,14 @@ public:
     static int runner_threads_started() noexcept;
 
 private:
+    template <typename T> std::shared_ptr<async_detail::Outcome<T>> _submit(Task<T> task) const {
+        if (is_runner_thread())
+            throw std::logic_error("call_async on the runner thread would wait for itself");
+        auto outcome = std::make_shared<async_detail::Outcome<T>>();
+        _start(async_detail::settle(std::move(task), outcome).handle);
+        return outcome;
+    }
+
     void _start(std::coroutine_handle<> root) const;
 
     RunLoop *_loop;

@@ -30,8 +30,9 @@ void write_file(const QString &path, const QByteArray &bytes) {
 
 } // namespace
 
-ThumbnailManager::ThumbnailManager(AsyncManager async_manager, const QString &cache_folder)
-    : _async_manager(async_manager) {
+ThumbnailManager::ThumbnailManager(AsyncManager async_manager, const QString &cache_folder,
+                                   std::chrono::milliseconds bound)
+    : _async_manager(async_manager), _bound(bound) {
     _cache_folder = QDir::isAbsolutePath(cache_folder)
                         ? QDir::cleanPath(cache_folder)
                         : QDir(get_temp_dir()).filePath(cache_folder);
@@ -75,7 +76,12 @@ std::optional<QString> ThumbnailManager::save_thumbnail(const MediaProperties &p
                                                         const std::optional<QString> &path) {
     const QString target =
         path.value_or(QDir(_cache_folder).filePath(_generate_filename(properties)));
-    return _async_manager.call_async(_read_thumbnail(properties, target));
+    try {
+        return _async_manager.call_async(_read_thumbnail(properties, target), _bound);
+    } catch (const AsyncTimeout &e) {
+        qCWarning(lcMedia).noquote() << "Thumbnail not cached:" << target << "-" << e.what();
+        return std::nullopt;
+    }
 }
 
 Task<std::optional<QString>> ThumbnailManager::_read_thumbnail(MediaProperties properties,

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // Turns a session's cover thumbnail into a file in a cache folder, one file per
@@ -22,8 +23,10 @@ public:
 
     // A relative `cache_folder` lies in the configuration folder; the folder is
     // created when missing.
+    // A thumbnail that is not read within `bound` is given up.
     explicit ThumbnailManager(AsyncManager async_manager = AsyncManager(),
-                              const QString &cache_folder = QStringLiteral("thumbnail_cache"));
+                              const QString &cache_folder = QStringLiteral("thumbnail_cache"),
+                              std::chrono::milliseconds bound = std::chrono::seconds(5));
 
     QString cache_folder() const { return _cache_folder; }
 
@@ -42,8 +45,10 @@ public:
 
 private:
     QString _generate_filename(const MediaProperties &properties) const;
-    Task<std::optional<QString>> _read_thumbnail(MediaProperties properties, QString path);
+    // Owns all it uses: a reading given up may finish after the manager is gone.
+    static Task<std::optional<QString>> _read_thumbnail(MediaProperties properties, QString path);
 
     AsyncManager _async_manager;
     QString _cache_folder;
+    std::chrono::milliseconds _bound;
 };

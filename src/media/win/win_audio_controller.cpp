@@ -29,6 +29,12 @@ template <typename Work> void guarded(const char *what, Work &&work) {
     }
 }
 
+// The session travels with the task: a task left behind by a bounded wait may
+// outlive the player that asked.
+Task<std::optional<MediaProperties>> read_properties_task(MediaSessionPtr session) {
+    co_return co_await session->try_get_media_properties();
+}
+
 Task<void> send_command_task(MediaSessionPtr session, AudioCommand command) {
     switch (command) {
     case AudioCommand::PLAY_PAUSE:
@@ -69,8 +75,15 @@ public:
     }
 
     std::optional<AudioMeta> read_meta() override {
-        const std::optional<MediaProperties> properties =
-            _owner->_async_manager.call_async(_session->try_get_media_properties());
+        std::optional<MediaProperties> properties;
+        try {
+            properties = _owner->_async_manager.call_async(read_properties_task(_session),
+                                                           _owner->_options.call_timeout);
+        } catch (const AsyncTimeout &e) {
+            qCWarning(lcMedia).noquote()
+                << "Media session" << _id << "gave no properties:" << e.what();
+            return std::nullopt;
+        }
         if (!properties)
             return std::nullopt;
         return _owner->parse_meta(*properties);
@@ -78,7 +91,8 @@ public:
 
     bool send_command(AudioCommand command) override {
         try {
-            _owner->_async_manager.call_async(send_command_task(_session, command));
+            _owner->_async_manager.call_async(send_command_task(_session, command),
+                                              _owner->_options.call_timeout);
             return true;
         } catch (...) {
             qCWarning(lcMedia).noquote()
@@ -94,17 +108,34 @@ private:
 };
 
 // Lets the destructor stop the endless poll: it wakes the wait between
-// passes and then waits until the task has returned.
+// passes and then waits, within a bound, until the task has returned. The
+// task touches the controller only inside a section (`enter`), never across
+// an await; a section is refused once stopping is set, and the destructor
+// takes the section lock before it returns, so a task still awaiting the
+// platform then never reaches the controller again.
 struct WinAudioController::PollControl {
     std::mutex lock;
     std::condition_variable finished_changed;
     bool stopping = false;
     bool finished = false;
     Completion<void> wake;
+    std::mutex section;
 
     bool is_stopping() {
         std::lock_guard guard(lock);
         return stopping;
+    }
+    // Owns the section lock, or nothing when the controller is going away.
+    std::unique_lock<std::mutex> enter() {
+        std::unique_lock held(section);
+        if (is_stopping())
+            held.unlock();
+        return held;
+    }
+    void finish() {
+        std::lock_guard guard(lock);
+        finished = true;
+        finished_changed.notify_all();
     }
 };
 
@@ -142,7 +173,13 @@ WinAudioController::~WinAudioController() {
         }
         wake.resolve();
         std::unique_lock guard(_poll->lock);
-        _poll->finished_changed.wait(guard, [this] { return _poll->finished; });
+        if (!_poll->finished_changed.wait_for(guard, _options.call_timeout,
+                                              [this] { return _poll->finished; }))
+            qCWarning(lcMedia) << "The media sessions did not answer within"
+                               << _options.call_timeout.count() << "ms; leaving their poll behind";
+        guard.unlock();
+        // A pass under way ends its section first; none begins after this.
+        std::lock_guard section(_poll->section);
     }
     _meta_timers.reset();
 }
@@ -160,39 +197,53 @@ void WinAudioController::wait_for_meta_readings() {
 }
 
 Task<void> WinAudioController::_sessions_watcher_polling(std::shared_ptr<PollControl> control) {
-    while (!control->is_stopping()) {
+    // Kept by the task itself: it may await the platform after the controller
+    // is gone.
+    std::shared_ptr<MediaPlatform> platform;
+    std::chrono::milliseconds interval{};
+    if (auto section = control->enter()) {
+        platform = _platform;
+        interval = _poll_interval;
+    } else {
+        control->finish();
+        co_return;
+    }
+    for (;;) {
+        std::shared_ptr<MediaSessionManager> manager;
         std::exception_ptr failure;
         try {
-            const std::shared_ptr<MediaSessionManager> manager =
-                co_await _platform->request_session_manager();
-            if (control->is_stopping())
-                break;
-            auto [reports, cut_short] = _compare_pass(manager->get_sessions());
-            _emit_reports(reports);
-            failure = cut_short;
+            manager = co_await platform->request_session_manager();
         } catch (...) {
             failure = std::current_exception();
-        }
-        if (failure) {
-            const QByteArray line = "Polling error: " + describe(failure).toUtf8() + '\n';
-            std::fputs(line.constData(), stdout);
-            std::fflush(stdout);
         }
 
         Completion<void> wake;
         {
+            auto section = control->enter();
+            if (!section)
+                break;
+            if (manager) {
+                try {
+                    auto [reports, cut_short] = _compare_pass(manager->get_sessions());
+                    _emit_reports(reports);
+                    failure = cut_short;
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+            if (failure) {
+                const QByteArray line = "Polling error: " + describe(failure).toUtf8() + '\n';
+                std::fputs(line.constData(), stdout);
+                std::fflush(stdout);
+            }
             std::lock_guard guard(control->lock);
             if (control->stopping)
                 break;
             control->wake = wake;
         }
-        co_await AsyncManager::sleep_for(_poll_interval, wake);
+        co_await AsyncManager::sleep_for(interval, wake);
     }
-    {
-        std::lock_guard guard(control->lock);
-        control->finished = true;
-        control->finished_changed.notify_all();
-    }
+    control->finish();
 }
 
 std::pair<std::vector<WinAudioController::Report>, std::exception_ptr>

@@ -29,6 +29,9 @@ struct WinAudioControllerOptions {
     // track's properties; they are read this long after.
     std::chrono::milliseconds meta_delay{200};
     QString cache_folder = QStringLiteral("thumbnail_cache");
+    // The longest a caller waits for a session's answer (its properties, a
+    // command), and the destructor for the poll to end.
+    std::chrono::milliseconds call_timeout{2000};
 };
 
 // The media controller over the Windows media transport control sessions.
@@ -45,7 +48,9 @@ struct WinAudioControllerOptions {
 //
 // A platform failure inside a handler ends that handler with a diagnostic on
 // standard error. get_meta_data and trigger_data_signal pass it on to their
-// caller; a failed command makes exec_command return false.
+// caller; a failed command makes exec_command return false. A session that does
+// not answer within call_timeout gives no record and fails its command, so a
+// hung player never holds the GUI thread or the link's listener longer.
 class WinAudioController : public BaseAudioController {
     Q_OBJECT
 public:
@@ -55,7 +60,8 @@ public:
     explicit WinAudioController(Prefs &store, QObject *parent = nullptr);
     WinAudioController(Prefs &store, std::shared_ptr<MediaPlatform> platform,
                        Options options = Options(), QObject *parent = nullptr);
-    // Stops the poll and waits for it, and for the metadata readings.
+    // Stops the poll and waits for it (within call_timeout), and for the
+    // metadata readings.
     ~WinAudioController() override;
 
     // Starts the poll; its first pass reports every session as new.

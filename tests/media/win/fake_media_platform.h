@@ -45,6 +45,20 @@ public:
     void set_failure(const QString &message) {
         locked([&] { _failure = message; });
     }
+    // From now on property readings and commands wait without answering,
+    // until release_answers() lets them all go on.
+    void hold_answers() {
+        locked([&] { _holding = true; });
+    }
+    void release_answers() {
+        QList<Completion<void>> held;
+        locked([&] {
+            _holding = false;
+            held.swap(_held);
+        });
+        for (const Completion<void> &answer : held)
+            answer.resolve();
+    }
     QStringList commands() const {
         std::lock_guard guard(_lock);
         return _commands;
@@ -63,6 +77,7 @@ public:
     }
     Task<std::optional<MediaProperties>> try_get_media_properties() override {
         co_await AsyncManager::sleep_for(std::chrono::milliseconds(0));
+        co_await _answer();
         std::lock_guard guard(_lock);
         _throw_if_failing();
         co_return _properties;
@@ -76,12 +91,25 @@ private:
         std::lock_guard guard(_lock);
         change();
     }
+    // A completion has one awaiter: each held call gets its own.
+    Task<void> _answer() {
+        Completion<void> answer;
+        bool holding = false;
+        locked([&] {
+            holding = _holding;
+            if (holding)
+                _held.append(answer);
+        });
+        if (holding)
+            co_await answer;
+    }
     void _throw_if_failing() const {
         if (!_failure.isEmpty())
             throw PlatformError(_failure.toStdString());
     }
     Task<void> _command(QString name) {
         co_await AsyncManager::sleep_for(std::chrono::milliseconds(0));
+        co_await _answer();
         std::lock_guard guard(_lock);
         _throw_if_failing();
         _commands.append(name);
@@ -94,6 +122,8 @@ private:
     std::optional<MediaProperties> _properties;
     QString _failure;
     QStringList _commands;
+    bool _holding = false;
+    QList<Completion<void>> _held;
 };
 
 class FakeSessionManager : public MediaSessionManager {
@@ -140,6 +170,17 @@ public:
                                  [this, next] { return _requests >= next && _waiting > 0; });
     }
 
+    // Returns once the poll waits for a manager; false when it does not come.
+    bool wait_for_request() {
+        std::unique_lock guard(_lock);
+        return _changed.wait_for(guard, std::chrono::seconds(30), [this] { return _waiting > 0; });
+    }
+    // How many managers the poll has received.
+    int managers_given() {
+        std::lock_guard guard(_lock);
+        return _given;
+    }
+
     // From now on manager requests pass without waiting.
     void release() {
         Completion<void> gate;
@@ -169,6 +210,7 @@ public:
         _changed.notify_all();
         co_await gate;
         std::lock_guard guard(_lock);
+        ++_given;
         if (!_manager_failure.isEmpty())
             throw PlatformError(_manager_failure.toStdString());
         co_return std::make_shared<FakeSessionManager>(_sessions);
@@ -190,6 +232,7 @@ private:
     QString _manager_failure;
     Completion<void> _gate;
     int _requests = 0;
+    int _given = 0;
     int _waiting = 0;
     bool _released = false;
 };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -60,6 +61,13 @@ Task<void> nested_call(AsyncManager runner) {
 Task<int> sleep_until_woken(Completion<void> wake) {
     co_await AsyncManager::sleep_for(1h, wake);
     co_return 7;
+}
+
+// Answers only when `answer` is resolved; `finished` says that it did.
+Task<int> answer_when(Completion<void> answer, std::shared_ptr<std::atomic<bool>> finished) {
+    co_await answer;
+    finished->store(true);
+    co_return 9;
 }
 
 Task<void> bump(int *counter) {
@@ -139,6 +147,38 @@ private Q_SLOTS:
         wake.resolve();
         caller.join();
         QCOMPARE(result, 7);
+    }
+
+    // A bounded wait gives up on a task that does not answer; the task goes
+    // on without a waiter and its late result harms nothing.
+    void bounded_call_gives_up_on_a_silent_task() {
+        const AsyncManager runner;
+        Completion<void> answer;
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        try {
+            runner.call_async(answer_when(answer, finished), 20ms);
+            QFAIL("a task that never answered was waited for");
+        } catch (const AsyncTimeout &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("no answer within 20 ms"));
+        }
+        QVERIFY(!finished->load());
+        answer.resolve();
+        // Tasks run in order: by the time this one runs the late one has ended.
+        QCOMPARE(runner.call_async(value(3)), 3);
+        QVERIFY(finished->load());
+    }
+
+    void bounded_call_in_time_gives_the_result_or_failure() {
+        const AsyncManager runner;
+        QCOMPARE(runner.call_async(add_awaited(40, 2), 10s), 42);
+        try {
+            runner.call_async(fail_with("device gone"), 10s);
+            QFAIL("the task's failure was not raised");
+        } catch (const AsyncTimeout &) {
+            QFAIL("a failure in time was taken for a timeout");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("device gone"));
+        }
     }
 
     void call_async_on_runner_is_refused() {

@@ -136,13 +136,15 @@ class TestWinAudioController : public QObject {
     std::shared_ptr<FakeSession> _session_b;
 
     void make_controller(Mode mode = Mode::SWITCH_PLAYER_AUTO, const QString &blocked = QString(),
-                         std::chrono::milliseconds poll_interval = 0ms) {
+                         std::chrono::milliseconds poll_interval = 0ms,
+                         std::chrono::milliseconds call_timeout = 10s) {
         _prefs = std::make_unique<Prefs>(QDir(_dir->path()).filePath(QStringLiteral("prefs.ini")));
         _prefs->set(PrefsKey::SOURCES_MODE, QString::number(int(mode)));
         _prefs->set(PrefsKey::DISALLOWED_PLAYERS, blocked);
         WinAudioController::Options options;
         options.poll_interval = poll_interval;
         options.meta_delay = 0ms;
+        options.call_timeout = call_timeout;
         options.cache_folder = QDir(_dir->path()).filePath(QStringLiteral("covers"));
         _controller = std::make_unique<WinAudioController>(*_prefs, _platform, options);
         _recorder = std::make_unique<Recorder>();
@@ -431,6 +433,42 @@ private Q_SLOTS:
         QCOMPARE(_recorder->take_sources(), QStringList({"CHANGED B.app 'B.app' blocked"}));
         QCOMPARE(_recorder->take_metas(),
                  QStringList({"Song B|Artist of B.app|-|paused", "absent"}));
+    }
+
+    // A player that stops answering holds neither the caller of a reading nor
+    // that of a command longer than the bound; a late command still arrives.
+    void silent_session_gives_no_record_and_fails_its_command() {
+        make_controller(Mode::SWITCH_PLAYER_AUTO, QString(), 0ms, 50ms);
+        _platform->set_sessions({_session_a});
+        QVERIFY(pass());
+        _recorder->take_metas();
+        _session_a->hold_answers();
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral(
+                              "^Media session A.app gave no properties: no answer within 50 ms")));
+        QCOMPARE(_controller->get_meta_data(), std::nullopt);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^Media session command failed: no answer within")));
+        QVERIFY(!_controller->exec_command(AudioCommand::NEXT_SONG));
+        QVERIFY(_session_a->commands().isEmpty());
+        _session_a->release_answers();
+        QTRY_COMPARE(_session_a->commands(), QStringList({"next"}));
+    }
+
+    // The platform never hands the poll its manager: the controller still goes
+    // within the bound, and the poll, answered later, leaves it alone.
+    void destruction_leaves_a_silent_poll_behind() {
+        make_controller(Mode::SWITCH_PLAYER_AUTO, QString(), 0ms, 50ms);
+        QVERIFY(_platform->wait_for_request());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "did not answer within 50 ms; leaving their poll behind")));
+        _controller.reset();
+        _platform->set_sessions({_session_a});
+        _platform->release();
+        QTRY_COMPARE(_platform->managers_given(), 1);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(_recorder->take_sources(), QStringList());
     }
 
     void destruction_ends_the_wait_between_passes() {
