@@ -5,6 +5,8 @@
 // configuration, the font database, one engine per face and size, shaping.
 //
 //   bench-startup-text FONT_FILE   (the app's Manrope-Medium.ttf)
+#include "shell/app_font.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -25,12 +27,7 @@ QFont sized(QFont font, int pixels, QFont::Weight weight) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    // The application font as the app sets it.
-    QFont font = QApplication::font();
-    font.setWeight(QFont::Normal);
-    font.setPointSize(10);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    const QFont font = application_font(QApplication::font());
     QApplication::setFont(font);
     if (argc > 1)
         QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[1]));

@@ -7,6 +7,7 @@
 #include "player/audio_player.h"
 #include "prefs/definitions.h"
 #include "prefs/prefs.h"
+#include "shell/app_font.h"
 #include "shell/icon_manager.h"
 #include "shell/locale_manager.h"
 #include "shell/style_sheet.h"
@@ -52,12 +53,7 @@ TaveloriumApp::TaveloriumApp(int &argc, char **argv)
 
     QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
 
-    QFont font = QApplication::font();
-    font.setWeight(QFont::Normal);
-    font.setPointSize(10);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    QApplication::setFont(font);
+    QApplication::setFont(application_font(QApplication::font()));
 
     QObject::connect(&theme_manager(), &ThemeManager::changed, _context.get(),
                      [this](bool dark) { set_theme(dark); });
