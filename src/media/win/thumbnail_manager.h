@@ -22,8 +22,8 @@ public:
     static constexpr quint32 READ_SIZE = 1048576;
 
     // A relative `cache_folder` lies in the configuration folder; the folder is
-    // created when missing.
-    // A thumbnail that is not read within `bound` is given up.
+    // created when missing. A thumbnail that is not read within `bound` is
+    // given up by its caller.
     explicit ThumbnailManager(AsyncManager async_manager = AsyncManager(),
                               const QString &cache_folder = QStringLiteral("thumbnail_cache"),
                               std::chrono::milliseconds bound = std::chrono::seconds(5));

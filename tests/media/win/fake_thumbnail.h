@@ -21,6 +21,8 @@ public:
     std::optional<quint64> reported_size; // what the opened stream says
     quint32 most_per_read = 0xffffffffu;  // a read never delivers more than this
     bool fail_open = false;
+    // When set, opening waits until it is resolved.
+    std::optional<Completion<void>> hold_open;
 
     int opens = 0;
     QList<quint32> buffers;  // capacities of the buffers made
@@ -28,6 +30,8 @@ public:
 
     Task<std::shared_ptr<ThumbnailStream>> open_read() override {
         co_await AsyncManager::sleep_for(std::chrono::milliseconds(0));
+        if (hold_open)
+            co_await *hold_open;
         ++opens;
         if (fail_open)
             throw PlatformError("access denied");

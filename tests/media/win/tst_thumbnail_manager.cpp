@@ -220,6 +220,27 @@ private Q_SLOTS:
         QCOMPARE(thumbnail->opens, 2);
     }
 
+    // A thumbnail that never opens holds its caller no longer than the bound;
+    // the reading goes on and still fills the cache when it comes, even after
+    // the manager is gone.
+    void silent_thumbnail_is_given_up_and_cached_late() {
+        auto thumbnail = std::make_shared<FakeThumbnail>();
+        Completion<void> open;
+        thumbnail->hold_open = open;
+        const MediaProperties properties = track("Slow", "Band", "", thumbnail);
+        {
+            ThumbnailManager manager(AsyncManager(), _cache->path(), std::chrono::milliseconds(30));
+            expect_diagnostic("no answer within 30 ms");
+            QCOMPARE(manager.get_thumbnail_cached(properties), std::nullopt);
+            QVERIFY(cached_files().isEmpty());
+        }
+        open.resolve();
+        QTRY_COMPARE(cached_files().size(), 1);
+        QFile file(QDir(_cache->path()).filePath(cached_files().constFirst()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("png!"));
+    }
+
     void name_too_long_for_file_system() {
         ThumbnailManager manager(AsyncManager(), _cache->path());
         auto thumbnail = std::make_shared<FakeThumbnail>();
