@@ -235,8 +235,12 @@ private Q_SLOTS:
             QVERIFY(cached_files().isEmpty());
         }
         open.resolve();
-        QTRY_COMPARE(cached_files().size(), 1);
-        QFile file(QDir(_cache->path()).filePath(cached_files().constFirst()));
+        // Written aside first: the cover is there once its own name is.
+        const auto covers = [this] {
+            return cached_files().filter(QRegularExpression(QStringLiteral("\\.png$")));
+        };
+        QTRY_COMPARE(covers().size(), 1);
+        QFile file(QDir(_cache->path()).filePath(covers().constFirst()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("png!"));
     }
