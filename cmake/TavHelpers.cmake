@@ -9,7 +9,7 @@ set(TAV_WINDOWS_TESTS
   tst_qt_switch
   tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
   tst_main_window tst_dialogs tst_audio_player tst_window_director
-  tst_win_audio_capture tst_leftover_process
+  tst_win_audio_capture tst_leftover_process tst_frame_reader
   tst_single_instance tst_start_at_login
   tst_prefs_file tst_cover_transfer tst_fit_record tst_socket_manager_stop tst_interface_broadcasts
   tst_audio_meta tst_base_audio_controller tst_async_manager tst_thumbnail_manager
@@ -17,6 +17,41 @@ set(TAV_WINDOWS_TESTS
   tst_effects tst_qt_group tst_qt_image tst_qt_label tst_qt_option_rows tst_qt_overlay
   tst_qt_spinner_dots
   tst_command_line tst_app_shell tst_tray_manager tst_app_player tst_german_start)
+
+# The headers most files of the app's libraries include, precompiled once per
+# library (TAV_PRECOMPILE); widget headers only where the library has Qt Widgets.
+set(TAV_PRECOMPILED_CORE
+  <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QLoggingCategory> <QObject> <QPointer>
+  <QString> <QStringList> <QTimer> <QtGlobal>
+  <algorithm> <atomic> <chrono> <condition_variable> <functional> <memory> <mutex> <optional>
+  <thread> <utility> <vector>)
+set(TAV_PRECOMPILED_WIDGETS
+  <QEvent> <QFrame> <QHBoxLayout> <QIcon> <QLabel> <QPainter> <QPushButton> <QVBoxLayout> <QWidget>)
+
+# tav_production(<targets...>): the application's own code, held to the
+# stricter warnings (cmake/TavOptions.cmake). Its libraries of a few files
+# or more get the precompiled headers; below that, making the header costs
+# more than it saves.
+function(tav_production)
+  set_target_properties(${ARGN} PROPERTIES TAV_PRODUCTION ON)
+  if(NOT TAV_PRECOMPILE)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp")
+    list(LENGTH sources count)
+    if(NOT type STREQUAL "STATIC_LIBRARY" OR count LESS 4)
+      continue()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${TAV_PRECOMPILED_CORE})
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if("Qt6::Widgets" IN_LIST libs)
+      target_precompile_headers(${target} PRIVATE ${TAV_PRECOMPILED_WIDGETS})
+    endif()
+  endforeach()
+endfunction()
 
 # tav_add_test(NAME name SOURCES ... LIBS ... [WRAPPER cmd...] [ENV ...] [TIMEOUT s] [LABELS ...])
 # One executable per class or behaviour, registered with ctest.
@@ -57,9 +92,22 @@ function(tav_add_test)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  tav_qtest_skips(${T_NAME})
   if(_tav_not_on_windows)
     set_tests_properties(${T_NAME} PROPERTIES DISABLED ON)
   endif()
+endfunction()
+
+# tav_qtest_skips(<tests...>): a QtTest program that tested nothing exits 0
+# all the same; ctest then reports it as skipped instead of passed. QtTest
+# counts initTestCase and cleanupTestCase as passes, so "nothing" is either
+# initTestCase skipping (0 passed) or every test function skipping (just
+# those two passed). A program that skips some cases and passes others is a
+# pass. tools/setup.sh fails on a skipped program unless tests/expected-skips
+# lists it for that platform.
+function(tav_qtest_skips)
+  set_tests_properties(${ARGN} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "Totals: [02] passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()
 
 # tav_posix_only(<tests...>): tests that are POSIX by nature (a Linux binary

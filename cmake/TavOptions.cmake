@@ -3,6 +3,16 @@
 option(TAV_BUILD_TESTS "Build the QtTest suites" ON)
 option(TAV_BUILD_FUZZERS "Build libFuzzer targets (needs clang)" OFF)
 option(TAV_WERROR "Treat warnings as errors in the application's own libraries" OFF)
+# A precompiled header halves the compile of a typical file of the app's
+# libraries, which is what an edit waits for. A build through ccache (the
+# set-up's) does without: ccache already serves repeat builds, and files
+# built against a precompiled header mostly miss its cache.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(_tav_precompile_default OFF)
+else()
+  set(_tav_precompile_default ON)
+endif()
+option(TAV_PRECOMPILE "Precompiled Qt and standard headers for the app's libraries" ${_tav_precompile_default})
 set(TAV_SANITIZE "" CACHE STRING "Sanitizers for every target: '', 'address,undefined' or 'thread'")
 set(TAV_SECRET_INT "31324" CACHE STRING "16-bit pairing constant shared with the phone app")
 set(TAV_LINK_PORT "49251" CACHE STRING "The link's default UDP port")
@@ -48,7 +58,7 @@ else()
   target_compile_options(tav_common INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 endif()
 
-# The application's own libraries (tav_production_library) are held to more:
+# The application's own code (tav_production, cmake/TavHelpers.cmake) is held to more:
 # no implicit conversions from char strings, no C casts, no hidden overloads,
 # and with TAV_WERROR no warning at all. Tests and tools are not.
 set(_production $<BOOL:$<TARGET_PROPERTY:TAV_PRODUCTION>>)
@@ -59,6 +69,17 @@ else()
   target_compile_options(tav_common INTERFACE
     $<${_production}:-Wold-style-cast -Woverloaded-virtual>
     $<$<AND:${_production},$<BOOL:${TAV_WERROR}>>:-Werror>)
+endif()
+
+# A Debug build links some seventy test programs, and an edit in a low library
+# relinks most of them: lld does that in about half the time of GNU ld.
+# Other builds (the packages among them) keep the toolchain's own linker.
+if(NOT WIN32 AND NOT MSVC)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TAV_HAVE_LLD)
+  if(TAV_HAVE_LLD)
+    target_link_options(tav_common INTERFACE $<$<CONFIG:Debug>:-fuse-ld=lld>)
+  endif()
 endif()
 
 if(TAV_BUILD_FUZZERS)

@@ -30,6 +30,15 @@ esac
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# How many test programs run at once; each runs in a namespace, bus and
+# configuration folder of its own. TAV_TEST_JOBS overrides it.
+test_jobs="${TAV_TEST_JOBS:-$jobs}"
+# What the test command reports at its end: packages apt could not install,
+# test programs that tested nothing, and how long each stage took.
+left_out=()
+not_run=()
+stage_names=()
+stage_seconds=()
 
 packages=(
     # build
@@ -90,6 +99,7 @@ install_missing() {
             if reason="$("${apt[@]}" -s "$p" 2>&1 >/dev/null)"; then
                 installable+=("$p")
             else
+                left_out+=("$p")
                 if [[ "$reason" == *"remove is disabled"* ]]; then
                     echo "== skipped $p: installing it would remove or replace packages this" \
                         "machine has (see: apt-get install -s $p)" >&2
@@ -119,12 +129,72 @@ configure_and_build() { # dir, cmake args...
     cmake --build "$root/$dir" -j "$jobs"
 }
 
+clang_configure_and_build() { CC=clang CXX=clang++ configure_and_build "$@"; }
+
 run_app() {
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BUILD_TESTS=OFF
     echo "== starting Tavelorium Connect on a private test LAN, paired with the phone simulator,"
     echo "   following an mpv that plays a generated track on a private sound server"
     echo "   (everything the 'phone' receives is written to $root/build/phone-sim.log)"
     TAV_PHONE_LOG="$root/build/phone-sim.log" "$root/tools/run-in-lab.sh" "$root/build"
+}
+
+# stage NAME CMD...: runs one stage of the test command and keeps its time.
+# A stage that fails ends the command (set -e); the times printed on exit
+# then show it as the last one, unfinished.
+stage() {
+    local started=$SECONDS
+    stage_names+=("$1")
+    stage_seconds+=(-1)
+    shift
+    "$@"
+    stage_seconds[-1]=$((SECONDS - started))
+}
+
+print_stage_times() {
+    [ "${#stage_names[@]}" -gt 0 ] || return 0
+    local i
+    echo "== stage times on this machine ($(nproc) cores, $test_jobs test jobs):"
+    for i in "${!stage_names[@]}"; do
+        if [ "${stage_seconds[$i]}" -ge 0 ]; then
+            printf '   %-20s %5d s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+        else
+            printf '   %-20s   did not finish\n' "${stage_names[$i]}"
+        fi
+    done
+    printf '   %-20s %5d s\n' "whole command" "$SECONDS"
+}
+
+# run_ctest DIR PLATFORM [CTEST ARGS...]: ctest in DIR; then every test it
+# did not run that tests/expected-skips does not list for PLATFORM is named
+# (tools/check-not-run) and fails the command at its end.
+run_ctest() {
+    local dir="$1" platform="$2" status=0 report
+    shift 2
+    (cd "$root/$dir" && "$@" 2>&1 | tee ctest-output.log) || status=$?
+    if ! report="$("$root/tools/check-not-run" "$root/$dir" "$platform")"; then
+        echo "$report"
+        not_run+=("$report")
+    fi
+    return "$status"
+}
+
+# The verdict on what did not run; after the stages, so their results show.
+check_everything_ran() {
+    local status=0 item
+    if [ "${#left_out[@]}" -gt 0 ]; then
+        echo "== FAILED: packages the tests need were left out: ${left_out[*]}" >&2
+        echo "   (the tests that need them could not test what they are for)" >&2
+        status=1
+    fi
+    if [ "${#not_run[@]}" -gt 0 ]; then
+        echo "== FAILED: test programs that tested nothing:" >&2
+        for item in "${not_run[@]}"; do echo "$item" | sed 's/^/   /' >&2; done
+        echo "   (a skip is not a pass: list a skip that is expected on a platform in" \
+            "tests/expected-skips, with its reason)" >&2
+        status=1
+    fi
+    return "$status"
 }
 
 run_tests() {
@@ -135,23 +205,27 @@ run_tests() {
     # thread, for one) are not ours to judge.
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/tools/sanitizers/tsan.supp"
 
+    local ctest=(ctest --output-on-failure --timeout 600 -j "$test_jobs")
+
     echo "== build and test with AddressSanitizer and UBSan (build-asan/)"
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=address,undefined -DTAV_WERROR=ON
-    (cd "$root/build-asan" && ctest --output-on-failure --timeout 600)
+    stage "asan build" configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug \
+        -DTAV_SANITIZE=address,undefined -DTAV_WERROR=ON
+    stage "asan tests" run_ctest build-asan linux "${ctest[@]}"
 
     echo "== threaded parts under ThreadSanitizer (build-tsan/)"
-    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=thread \
+    stage "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=thread \
         -DTAV_SUBSYSTEMS="prefs;link;capture;media;shell;widgets;player" \
         -DTAV_EXTRAS="assets;translations" -DTAV_TEST_DIRS="link;capture;media;player;common"
-    (cd "$root/build-tsan" && ctest --output-on-failure --timeout 600 -LE needs-app)
+    stage "tsan tests" run_ctest build-tsan linux "${ctest[@]}" -LE needs-app
 
     echo "== fuzzers (build-fuzz/)"
-    CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF -DTAV_SANITIZE=address,undefined \
-        -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
-    (cd "$root/build-fuzz" && ctest --output-on-failure)
+    stage "fuzz build" clang_configure_and_build build-fuzz \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF \
+        -DTAV_SANITIZE=address,undefined -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
+    stage "fuzzers" run_ctest build-fuzz linux "${ctest[@]}"
 
     run_windows_stage
+    check_everything_ran
 }
 
 # The Windows build against the prepared Qt (docs/windows.md), its tests under
@@ -160,25 +234,29 @@ run_tests() {
 run_windows_stage() {
     local archive="${TAV_WINDOWS_QT_ARCHIVE:-$root/../shared/windows/qt6.4.2-mingw-x86_64.tar.zst}"
     if [ ! -f "$archive" ]; then
+        stage_names+=("windows (SKIPPED)")
+        stage_seconds+=(0)
         echo "== Windows stage SKIPPED: no prepared Qt archive at $archive"
         echo "   (set TAV_WINDOWS_QT_ARCHIVE, or see docs/windows.md for build-qt-mingw.sh)"
         return 0
     fi
     echo "== Windows cross build, its tests under wine, the installer (build-win/)"
-    local name qt started=$SECONDS
+    local name qt
     name="$(basename "$archive" .tar.zst)"
     qt="$root/build-win-qt/$name"
     if [ ! -d "$qt" ] || [ "$archive" -nt "$qt" ]; then
         rm -rf "$root/build-win-qt" && mkdir -p "$root/build-win-qt"
         tar -C "$root/build-win-qt" -I zstd -xf "$archive"
     fi
-    configure_and_build build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    stage "windows build" configure_and_build build-win \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON
-    # Two at a time: the window tests spend most of their time waiting on
-    # wine and its X11 requests.
-    "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300 -j 2
-    "$root/tests/wine/installer-check" "$root/build-win"
-    echo "== Windows stage took $((SECONDS - started)) s"
+    # The window tests take turns on the suite's one display (a resource
+    # lock); the others run beside them.
+    stage "wine tests" run_ctest build-win wine \
+        "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300 \
+        -j "$test_jobs"
+    stage "installer check" "$root/tests/wine/installer-check" "$root/build-win"
 }
 
 build_package() {
@@ -188,9 +266,12 @@ build_package() {
     echo "   install it with:  apt install $deb"
 }
 
-install_missing
 case "$mode" in
-    run) run_app ;;
-    test) run_tests ;;
-    package) build_package ;;
+    run) install_missing; run_app ;;
+    test)
+        trap print_stage_times EXIT
+        stage "packages" install_missing
+        run_tests
+        ;;
+    package) install_missing; build_package ;;
 esac
