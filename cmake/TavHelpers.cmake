@@ -5,7 +5,7 @@
 set(TAV_WINDOWS_TESTS
   tst_prefs tst_definitions
   tst_udp_socket tst_socket_manager
-  tst_win_audio_controller tst_one_shot_timers
+  tst_win_audio_controller tst_one_shot_timers tst_winrt_abi tst_winrt_media_sessions
   tst_qt_switch
   tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
   tst_main_window tst_dialogs tst_audio_player tst_window_director

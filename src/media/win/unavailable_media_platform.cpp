@@ -15,8 +15,7 @@ public:
 
 Task<std::shared_ptr<MediaSessionManager>> UnavailableMediaPlatform::request_session_manager() {
     if (!_reported.exchange(true))
-        qCWarning(lcMedia) << "Media sessions are unavailable: this build has no Windows Runtime "
-                              "media support";
+        qCWarning(lcMedia).noquote() << "Media sessions are unavailable:" << _reason;
     co_return std::make_shared<NoSessions>();
 }
 
