@@ -2,6 +2,7 @@
 
 #include "capture/capture_error.h"
 #include "capture/child_process.h"
+#include "capture/leading_text.h"
 #include "prefs/definitions.h"
 
 #include <QDir>
@@ -74,5 +75,6 @@ ByteStream *WinAudioCapture::_open_run() {
     launch.hidden_window = true;
     const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
-    return child->output();
+    _frames = std::make_unique<LeadingTextStripper>(*child->output());
+    return _frames.get();
 }

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+#include <memory>
+
+class LeadingTextStripper;
+
 // The analyser writes its frames to its standard output, which this capture
 // reads; its configuration file lives in the configuration folder.
 class WinAudioCapture : public BaseAudioCapture {
@@ -24,4 +28,8 @@ public:
 
 protected:
     ByteStream *_open_run() override;
+
+private:
+    // The child's standard output without the text some cavas print first.
+    std::unique_ptr<LeadingTextStripper> _frames;
 };

@@ -28,7 +28,7 @@ public:
     FakeCava() {
         _env = {"FAKE_CAVA_LOG",    "FAKE_CAVA_FRAMES", "FAKE_CAVA_INTERVAL_MS",
                 "FAKE_CAVA_REPEAT", "FAKE_CAVA_THEN",   "FAKE_CAVA_BEFORE_OPEN",
-                "FAKE_CAVA_SAY",    "FAKE_CAVA_STATUS"};
+                "FAKE_CAVA_SAY",    "FAKE_CAVA_STATUS", "FAKE_CAVA_PRINT"};
         for (const char *name : _env)
             qunsetenv(name);
         qputenv("FAKE_CAVA_LOG", QFile::encodeName(path("starts.log")));
@@ -93,6 +93,8 @@ public:
     void set_then(const char *what) { qputenv("FAKE_CAVA_THEN", what); }
     void set_before_open(const char *what) { qputenv("FAKE_CAVA_BEFORE_OPEN", what); }
     void set_say(const char *text) { qputenv("FAKE_CAVA_SAY", text); }
+    // Printed to the frames' target before the frames (the Windows fake only).
+    void set_print(const char *text) { qputenv("FAKE_CAVA_PRINT", text); }
     void set_exit_status(int status) { qputenv("FAKE_CAVA_STATUS", QByteArray::number(status)); }
 
     // One entry per start of the fake: argv, pid, config.

@@ -144,6 +144,11 @@ int wmain(int argc, wchar_t **argv) {
     const bool repeat = env(L"FAKE_CAVA_REPEAT") == L"1";
 
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    // What some cavas print on standard output before their first frame.
+    if (const std::string text = utf8(env(L"FAKE_CAVA_PRINT")); !text.empty()) {
+        DWORD written = 0;
+        WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr);
+    }
     for (;;) {
         for (std::size_t start = 0; start < frames.size(); start += 128) {
             const DWORD size = DWORD(std::min<std::size_t>(128, frames.size() - start));

@@ -13,6 +13,7 @@ class TestWinAudioCapture : public QObject {
 private Q_SLOTS:
     void default_paths();
     void run_reads_frames_from_standard_output();
+    void text_before_the_frames_shifts_none();
     void stop_kills_the_child();
     void missing_analyser_says_where_it_goes();
 };
@@ -62,6 +63,18 @@ void TestWinAudioCapture::run_reads_frames_from_standard_output() {
     QFile pid(run.fake.path("cava.pid"));
     QVERIFY(pid.open(QIODevice::ReadOnly));
     QCOMPARE(pid.readAll(), QByteArray::number(starts[0]["pid"].toInteger()));
+}
+
+// cava 0.10 for Windows announces the shader files it creates at a user's
+// first start on standard output, before its first frame.
+void TestWinAudioCapture::text_before_the_frames_shifts_none() {
+    FakeCavaRun<WinAudioCapture> run;
+    run.fake.set_print("shader file is empty, creating default shader file\n");
+    run.fake.set_frames(FakeCava::uniform_frames({0, 255, 0, 128}));
+
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QCOMPARE(run.recorder.frame_texts(), (QStringList{"Z", "L100", "Z", "L50"}));
 }
 
 void TestWinAudioCapture::stop_kills_the_child() {
