@@ -30,14 +30,21 @@ public:
     // The lines taken off so far.
     const QStringList &lines() const { return _lines; }
 
+    // The stream below is read in whole frames only (a pipe's frame reader
+    // wants them so); what a read brings beyond the frame asked for waits here.
+    static constexpr qsizetype CHUNK = 128;
+
 private:
     // Reads to the first byte that cannot be text, dropping the text lines
-    // before it; false when the stream ended first.
-    bool _strip(const std::atomic<bool> &cancel);
-    static bool _is_text_line(const QByteArray &line);
+    // before it, and holds what it read after them.
+    void _strip(const std::atomic<bool> &cancel);
+    // One chunk from the stream below, appended to `to`; false at its end.
+    bool _read_chunk(QByteArray &to, const std::atomic<bool> &cancel);
+    static bool _is_text_line(QByteArrayView line);
 
     ByteStream &_frames;
     bool _stripped = false;
-    QByteArray _held; // read while scanning, not text: the beginning of the frames
+    bool _ended = false;
+    QByteArray _held; // read from below, not handed out yet
     QStringList _lines;
 };

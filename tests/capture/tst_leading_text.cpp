@@ -9,11 +9,14 @@
 
 namespace {
 
-// A stream that hands out its bytes a few at a time, as a pipe may.
+// The analyser's output; like a pipe's frame reader, it is read in whole
+// frames only.
 class Bytes : public ByteStream {
 public:
     explicit Bytes(QByteArray bytes) : _bytes(std::move(bytes)) {}
+    bool read_part_of_a_frame = false;
     qsizetype read_full(char *data, qsizetype size, const std::atomic<bool> &) override {
+        read_part_of_a_frame |= size % 128 != 0;
         const qsizetype n = std::min(size, _bytes.size() - _at);
         std::memcpy(data, _bytes.constData() + _at, size_t(n));
         _at += n;
@@ -78,6 +81,7 @@ private Q_SLOTS:
         read.append(frame, n);
         QCOMPARE(read.toHex(' '), frames.toHex(' '));
         QCOMPARE(stripper.lines(), lines);
+        QVERIFY(!source.read_part_of_a_frame);
     }
 };
 
