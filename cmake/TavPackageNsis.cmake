@@ -25,8 +25,19 @@ install(FILES ${_cava_note} DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
 
 get_directory_property(_port DIRECTORY ${PROJECT_SOURCE_DIR}/assets DEFINITION TAV_LINK_PORT)
 set(_name "Tavelorium Connect")
-set(_run_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run")
-set(_rule "name=\\\"${_name}\\\"")
+
+# The legal text as rich text: the licence page would show HTML as its source.
+include(${CMAKE_CURRENT_LIST_DIR}/TavLicenseRtf.cmake)
+tav_license_rtf(${PROJECT_SOURCE_DIR}/assets/license.html ${CMAKE_BINARY_DIR}/package/license.rtf)
+
+# What the installer and the uninstaller do beyond CPack's own steps.
+set(TAV_NSIS_NAME "${_name}")
+set(TAV_NSIS_PORT "${_port}")
+set(TAV_NSIS_REGISTRY_KEY "${_name}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/nsis/install-extra.nsh.in
+  ${CMAKE_BINARY_DIR}/package/install-extra.nsh @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/nsis/uninstall-extra.nsh.in
+  ${CMAKE_BINARY_DIR}/package/uninstall-extra.nsh @ONLY)
 
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME "${_name}")
@@ -36,7 +47,7 @@ set(CPACK_PACKAGE_FILE_NAME "tavelorium-connect-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${_name}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${_name}")
 set(CPACK_PACKAGE_EXECUTABLES "tavelorium-connect" "${_name}")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/assets/license.html")
+set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_BINARY_DIR}/package/license.rtf")
 set(CPACK_NSIS_PACKAGE_NAME "${_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${_name}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -44,20 +55,18 @@ set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "tavelorium-connect.exe")
 set(CPACK_NSIS_URL_INFO_ABOUT "${TAV_WEBSITE}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN "tavelorium-connect.exe")
+set(CPACK_NSIS_MUI_ICON "${TAV_APP_ICO}")
+set(CPACK_NSIS_MUI_UNIICON "${TAV_APP_ICO}")
+# No "Run Tavelorium Connect" on the finish page: the installer runs as the
+# administrator, and so would the app it started, with that account's
+# settings. The Start menu entry starts it as the user.
 # A 64-bit installer for the 64-bit program (it also runs where only 64-bit
 # wine is installed).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!include FileFunc.nsh
 !define MUI_FINISHPAGE_TEXT \\\"The sound spectrum needs cava for Windows: put cava.exe in $INSTDIR\\\\cava.\\\"
 Function un.onUninstSuccess
   DeleteRegKey /ifempty HKLM \\\"Software\\\\${CPACK_PACKAGE_VENDOR}\\\"
 FunctionEnd")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
-  nsExec::Exec 'netsh advfirewall firewall delete rule ${_rule}'
-  nsExec::Exec 'netsh advfirewall firewall add rule ${_rule} dir=in action=allow protocol=UDP localport=${_port} program=\\\"$INSTDIR\\\\tavelorium-connect.exe\\\"'
-")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
-  nsExec::Exec 'netsh advfirewall firewall delete rule ${_rule}'
-  DeleteRegValue HKCU \\\"${_run_key}\\\" \\\"${_name}\\\"
-  RMDir \\\"$INSTDIR\\\\cava\\\"
-")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_BINARY_DIR}/package/install-extra.nsh\\\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!include \\\"${CMAKE_BINARY_DIR}/package/uninstall-extra.nsh\\\"")
