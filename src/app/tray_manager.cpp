@@ -71,7 +71,9 @@ TrayManager::TrayManager(IGuiApplication &tavelorium, Prefs &store,
                      [this](SocketManager::Status status, const QString &message) {
                          on_link_status(status, message);
                      });
-    on_link_status(app.socket_manager().get_status());
+    // A reason announced before the tray existed (a port taken at start).
+    const auto [status, message] = app.socket_manager().get_status_with_message();
+    on_link_status(status, message);
 
     refresh();
 }

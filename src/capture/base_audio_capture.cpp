@@ -50,6 +50,26 @@ BaseAudioCapture::BaseAudioCapture(QString program, const Options &options, QObj
     qRegisterMetaType<SpectrumFrame>();
     qRegisterMetaType<AudioCaptureStatus>();
     qRegisterMetaType<CaptureProblem>();
+    // Connected first, so the record is up to date before anyone else hears.
+    connect(
+        this, &BaseAudioCapture::status_signal, this,
+        [this](AudioCaptureStatus status) {
+            std::lock_guard lock(_announced_mutex);
+            _announced.status = status;
+        },
+        Qt::DirectConnection);
+    connect(
+        this, &BaseAudioCapture::problem_signal, this,
+        [this](const CaptureProblem &problem) {
+            std::lock_guard lock(_announced_mutex);
+            _announced.problem = problem;
+        },
+        Qt::DirectConnection);
+}
+
+BaseAudioCapture::Announced BaseAudioCapture::announced() const {
+    std::lock_guard lock(_announced_mutex);
+    return _announced;
 }
 
 BaseAudioCapture::~BaseAudioCapture() {
@@ -87,6 +107,10 @@ bool BaseAudioCapture::start() {
     if (std::shared_ptr<ChildProcess> old = _current_child())
         old->kill_and_wait();
 
+    {
+        std::lock_guard announced(_announced_mutex);
+        _announced.problem.reset();
+    }
     _alive = true;
     _reader = std::thread([this] { _reader_main(); });
     return true;

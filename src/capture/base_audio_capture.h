@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class ByteStream;
@@ -83,6 +84,15 @@ public:
     const QString &program() const { return _program; }
     const QString &pid_file() const { return _pid_file.path(); }
 
+    // What was announced last, for a window made after it (a start in the
+    // background, say): the last status, and the problem of the last run
+    // (none once a new run has started). Any thread.
+    struct Announced {
+        std::optional<AudioCaptureStatus> status;
+        std::optional<CaptureProblem> problem;
+    };
+    Announced announced() const;
+
 Q_SIGNALS:
     // Emitted on the reader thread (see Threads above).
     void data_signal(const SpectrumFrame &value);
@@ -132,6 +142,8 @@ private:
     std::atomic<bool> _leftover_step_done{false};
 
     std::mutex _control_mutex; // one start or stop at a time
+    mutable std::mutex _announced_mutex;
+    Announced _announced;
     std::thread _reader;
     std::atomic<bool> _alive{false};
     std::atomic<bool> _stop_request{false};

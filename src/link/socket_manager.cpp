@@ -74,6 +74,11 @@ SocketManager::Status SocketManager::get_status() const {
     return _status.load();
 }
 
+std::pair<SocketManager::Status, QString> SocketManager::get_status_with_message() const {
+    std::lock_guard lock(_state_mutex);
+    return {_status.load(), _status_message};
+}
+
 std::optional<quint32> SocketManager::phone_address_from_text(const QString &text) {
     const std::optional<quint32> address = datagram::ipv4_from_text(text.trimmed());
     if (!address)
@@ -88,6 +93,7 @@ std::optional<quint32> SocketManager::phone_address_from_text(const QString &tex
 
 void SocketManager::_set_status_locked(Status status, const QString &message) {
     _status = status;
+    _status_message = message;
     if (QThread::currentThread() == thread()) {
         // Emitted at once, after the lock is let go. What a listener posted
         // before is older than this change and is dropped when it arrives.

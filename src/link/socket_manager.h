@@ -65,6 +65,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class SocketManager : public QObject {
@@ -143,6 +144,10 @@ public:
     void send_cover_file(const QString &path);
     bool is_connected() const;
     Status get_status() const;
+    // The status with the message it was announced with (why the link is
+    // down, the phone's address once paired), for a window or a tray made
+    // after the announcement. Any thread.
+    std::pair<Status, QString> get_status_with_message() const;
 
 Q_SIGNALS:
     void status_signal(SocketManager::Status status, const QString &message);
@@ -198,6 +203,7 @@ private:
     UdpSocketFactory _factory;
 
     mutable std::mutex _state_mutex;
+    QString _status_message; // with _state_mutex
     std::condition_variable _wake; // with _state_mutex; a stop wakes the listener
     std::shared_ptr<UdpSocket> _socket;
     // Advanced by stop(): a listener of an older session touches nothing more.

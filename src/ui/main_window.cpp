@@ -97,7 +97,14 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
     // As the close button: hidden to the tray or closed, as the settings say.
     add_window_keys(this, [this] { close(); }, true, [this] { app.quit(); });
 
-    on_socket_status(app.socket_manager().get_status());
+    // What was announced before this window existed: a port taken at start,
+    // a capture that failed while the app ran in the background.
+    _show_socket_status();
+    const BaseAudioCapture::Announced capture = app.capture().announced();
+    if (capture.status)
+        on_audio_capture_status(*capture.status);
+    if (capture.problem)
+        on_audio_capture_problem(*capture.problem);
     connect(&prefs(), &Prefs::changed, this,
             [this](const PrefsOption &option) { on_prefs_change(option); });
     update_ui_by_prefs();
@@ -239,6 +246,11 @@ QString MainWindow::capture_problem_text(const CaptureProblem &problem) {
     return tr("The spectrum capture could not start: %1").arg(problem.detail);
 }
 
+void MainWindow::_show_socket_status() {
+    const auto [status, message] = app.socket_manager().get_status_with_message();
+    on_socket_status(status, message);
+}
+
 void MainWindow::on_socket_status(SocketManager::Status status, const QString &message) {
     ui->socket_status_value->setStyleSheet(QStringLiteral("font-weight: 400;"));
     ui->socket_error_message->hide();
@@ -340,7 +352,7 @@ void MainWindow::open_help_web() {
 
 void MainWindow::retranslateUi() {
     ui->retranslateUi(this);
-    on_socket_status(app.socket_manager().get_status());
+    _show_socket_status();
     if (!ui->socket_search_hint->isHidden())
         _show_search_hint();
     _show_capture_state();

@@ -73,5 +73,7 @@ private:
     QTimer _search_hint_timer;
 
     void _show_capture_state();
+    // The link's status as the link last announced it, with its message.
+    void _show_socket_status();
     void _show_search_hint();
 };

@@ -232,6 +232,17 @@ private Q_SLOTS:
         _tavelorium->socket->stop();
     }
 
+    // A tray made after the link failed (a start at login, a tray host that
+    // came late) says why from the start.
+    void tooltip_made_after_a_failure() {
+        _tavelorium->socket->connect_socket();
+        QTRY_VERIFY(!_tavelorium->socket->get_status_with_message().second.isEmpty());
+        TrayManager tray(*_tavelorium);
+        QCOMPARE(tray.tray->toolTip(), QStringLiteral("Tavelorium Connect\nNot connected\n"
+                                                      "It looks like your internet is down."));
+        _tavelorium->socket->stop();
+    }
+
     // A language switch while the app runs reaches the menu, which is no
     // visible window.
     void menu_follows_a_language_switch() {

@@ -256,6 +256,39 @@ private Q_SLOTS:
         QVERIFY(ui().input_port->isEnabled());
     }
 
+    // The app started in the background with the port taken and cava
+    // missing: the window made later, and again after a language change,
+    // still says why neither runs.
+    void reasons_announced_before_the_window_are_shown() {
+        _window.reset();
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        _app->socket.port = holder.localPort();
+        _app->socket.connect_socket();
+        QTRY_VERIFY(!_app->socket.get_status_with_message().second.isEmpty());
+        Q_EMIT _app->capture_.status_signal(AudioCaptureStatus::DISABLED);
+        Q_EMIT _app->capture_.problem_signal(problem(CaptureProblem::NOT_INSTALLED));
+
+        _window = std::make_unique<MainWindow>(*_app);
+        _window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+        const QString taken = QStringLiteral("Port %1 is taken").arg(holder.localPort());
+        QVERIFY(ui().socket_error_message->isVisible());
+        QVERIFY2(ui().socket_error_message->text().startsWith(taken),
+                 qPrintable(ui().socket_error_message->text()));
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Not running"));
+        QVERIFY(ui().capture_problem->isVisible());
+
+        prefs().set(PrefsKey::LANG, QStringLiteral("de"));
+        locale_manager().load_lang();
+        QVERIFY(ui().socket_error_message->isVisible());
+        QVERIFY(ui().socket_error_message->text().startsWith(taken));
+        QCOMPARE(ui().audio_capture_status->text(), QStringLiteral("Läuft nicht"));
+        QVERIFY(ui().capture_problem->isVisible());
+        prefs().set(PrefsKey::LANG, QStringLiteral("en"));
+        locale_manager().load_lang();
+    }
+
     // After a while without a phone, the window says what to check, with the
     // port; a phone that answers, or the end of the search, takes it away.
     void search_hint_after_a_while() {
