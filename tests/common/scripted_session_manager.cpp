@@ -3,6 +3,7 @@
 // Windows Runtime's interfaces. It completes every request on a thread of its
 // own, as Windows may, and lets a test hold requests that never complete.
 #include "media/win/winrt_abi.h"
+#include "media/win/winrt_object.h"
 #include "scripted_sessions.h"
 
 #include <windows.h>
@@ -177,8 +178,6 @@ private:
     std::deque<std::function<void()>> _jobs;
 };
 
-TAV_COM_OBJECTS_BEGIN
-
 template <typename Interface> Interface *add_ref(Interface *object) {
     if (object)
         object->AddRef();
@@ -188,59 +187,11 @@ template <typename Interface> Interface *add_ref(Interface *object) {
 // Objects alive, to show that the caller released every reference it got.
 std::atomic<int> live_objects{0};
 
-// The reference counting, QueryInterface and IInspectable of an object that
-// implements `Interfaces`, the first of which is an IInspectable.
-template <typename First, typename... Others> class Object : public First, public Others... {
-public:
-    HResult TAV_WINRT_CALL QueryInterface(const Guid &wanted, void **object) override {
-        if (!object)
-            return e_pointer;
-        *object = nullptr;
-        if (wanted == winrt_abi::IUnknown::iid || wanted == IInspectable::iid ||
-            wanted == iid_agile_object || wanted == iid_of<First>)
-            *object = static_cast<First *>(this);
-        else
-            (void)((wanted == iid_of<Others> ? (*object = static_cast<Others *>(this), true)
-                                              : false) ||
-                   ...);
-        if (!*object)
-            return e_nointerface;
-        AddRef();
-        return s_ok;
-    }
-    std::uint32_t TAV_WINRT_CALL AddRef() override { return ++_references; }
-    std::uint32_t TAV_WINRT_CALL Release() override {
-        const std::uint32_t left = --_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HResult TAV_WINRT_CALL GetIids(std::uint32_t *count, Guid **iids) override {
-        if (!count || !iids)
-            return e_pointer;
-        *count = 0;
-        *iids = nullptr;
-        return s_ok;
-    }
-    HResult TAV_WINRT_CALL GetRuntimeClassName(HString *name) override {
-        if (!name)
-            return e_pointer;
-        *name = nullptr;
-        return s_ok;
-    }
-    HResult TAV_WINRT_CALL GetTrustLevel(TrustLevel *level) override {
-        if (!level)
-            return e_pointer;
-        *level = TrustLevel::Base;
-        return s_ok;
-    }
-
+template <typename First, typename... Others>
+class Object : public InspectableObject<First, Others...> {
 protected:
     Object() { ++live_objects; }
-    virtual ~Object() { --live_objects; }
-
-private:
-    std::atomic<std::uint32_t> _references{1};
+    ~Object() override { --live_objects; }
 };
 
 // The progress slots of an operation that has them; nobody here reports progress.
@@ -616,7 +567,6 @@ public:
     }
 };
 
-TAV_COM_OBJECTS_END
 
 } // namespace
 

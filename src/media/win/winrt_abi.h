@@ -27,8 +27,9 @@
 #endif
 
 // A COM interface has no destructor in its table: objects go with their last
-// Release, never by delete through an interface pointer. The classes that
-// implement interfaces stand between TAV_COM_OBJECTS_BEGIN and _END.
+// Release, never by delete through an interface pointer. The interfaces, and
+// the base that implements them (winrt_object.h), stand between
+// TAV_COM_OBJECTS_BEGIN and _END.
 #if defined(__GNUC__)
 #define TAV_COM_OBJECTS_BEGIN                                                                     \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wnon-virtual-dtor\"")

@@ -10,10 +10,10 @@
 #include "media/win/media_platform.h"
 #include "media/win/task.h"
 #include "media/win/winrt_abi.h"
+#include "media/win/winrt_object.h"
 
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -122,45 +122,21 @@ template <typename Interface> struct Owned<Interface *> {
     static type own(Interface *pointer) { return ComPtr<Interface>::adopt(pointer); }
 };
 
-TAV_COM_OBJECTS_BEGIN
-
 // The delegate an operation calls when it ends, on whichever thread it ends:
 // it only hands the status to the task that awaits it.
-template <typename Handler> class CompletedHandler final : public Handler {
+template <typename Handler> class CompletedHandler final : public ComObject<Handler> {
 public:
     explicit CompletedHandler(Completion<AsyncStatus> done) : _done(std::move(done)) {}
 
-    HResult TAV_WINRT_CALL QueryInterface(const Guid &wanted, void **object) override {
-        if (!object)
-            return e_pointer;
-        if (wanted == winrt_abi::IUnknown::iid || wanted == iid_of<Handler> ||
-            wanted == iid_agile_object) {
-            AddRef();
-            *object = this;
-            return s_ok;
-        }
-        *object = nullptr;
-        return e_nointerface;
-    }
-    std::uint32_t TAV_WINRT_CALL AddRef() override { return ++_references; }
-    std::uint32_t TAV_WINRT_CALL Release() override {
-        const std::uint32_t left = --_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HResult TAV_WINRT_CALL Invoke(typename Handler::Operation *, AsyncStatus status) override {
         _done.resolve(status);
         return s_ok;
     }
 
 private:
-    ~CompletedHandler() = default;
-    std::atomic<std::uint32_t> _references{1};
     const Completion<AsyncStatus> _done;
 };
 
-TAV_COM_OBJECTS_END
 
 // The operation's error code, when it has one to tell.
 HResult error_code_of(const ComPtr<IAsyncInfo> &info);

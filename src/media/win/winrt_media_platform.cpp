@@ -46,56 +46,13 @@ QString string_property(const ComPtr<Interface> &object, Getter get, const char 
     return value.to_qstring();
 }
 
-TAV_COM_OBJECTS_BEGIN
-
 // The buffer a thumbnail is read into: an IBuffer of the app's own, since
 // not every Windows Runtime offers Windows.Storage.Streams.Buffer (wine's
 // does not). The stream writes into its bytes through IBufferByteAccess.
-class ReadBuffer final : public IBuffer, public IBufferByteAccess {
+class ReadBuffer final : public InspectableObject<IBuffer, IBufferByteAccess> {
 public:
     explicit ReadBuffer(std::uint32_t capacity) : _bytes(capacity) {}
 
-    HResult TAV_WINRT_CALL QueryInterface(const Guid &wanted, void **object) override {
-        if (!object)
-            return e_pointer;
-        if (wanted == winrt_abi::IUnknown::iid || wanted == IInspectable::iid ||
-            wanted == IBuffer::iid || wanted == iid_agile_object)
-            *object = static_cast<IBuffer *>(this);
-        else if (wanted == IBufferByteAccess::iid)
-            *object = static_cast<IBufferByteAccess *>(this);
-        else {
-            *object = nullptr;
-            return e_nointerface;
-        }
-        AddRef();
-        return s_ok;
-    }
-    std::uint32_t TAV_WINRT_CALL AddRef() override { return ++_references; }
-    std::uint32_t TAV_WINRT_CALL Release() override {
-        const std::uint32_t left = --_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HResult TAV_WINRT_CALL GetIids(std::uint32_t *count, Guid **iids) override {
-        if (!count || !iids)
-            return e_pointer;
-        *count = 0;
-        *iids = nullptr;
-        return s_ok;
-    }
-    HResult TAV_WINRT_CALL GetRuntimeClassName(HString *name) override {
-        if (!name)
-            return e_pointer;
-        *name = nullptr;
-        return s_ok;
-    }
-    HResult TAV_WINRT_CALL GetTrustLevel(TrustLevel *level) override {
-        if (!level)
-            return e_pointer;
-        *level = TrustLevel::Base;
-        return s_ok;
-    }
     HResult TAV_WINRT_CALL get_Capacity(std::uint32_t *capacity) override {
         if (!capacity)
             return e_pointer;
@@ -122,13 +79,10 @@ public:
     }
 
 private:
-    ~ReadBuffer() = default;
-    std::atomic<std::uint32_t> _references{1};
     std::vector<std::uint8_t> _bytes;
     std::atomic<std::uint32_t> _length{0};
 };
 
-TAV_COM_OBJECTS_END
 
 class WinRtThumbnailStream : public ThumbnailStream {
 public:
