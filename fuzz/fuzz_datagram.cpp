@@ -1,6 +1,7 @@
 // Feeds arbitrary datagrams to the link's dispatcher, from the paired phone and
 // from strangers, with a cover on record so lost-chunk requests resend it.
 
+#include "cover_image_bytes.h"
 #include "fake_udp_socket.h"
 #include "link/datagram.h"
 #include "link/socket_manager.h"
@@ -45,7 +46,7 @@ struct World {
         const QString cover = dir.filePath(QStringLiteral("cover.bin"));
         QFile f(cover);
         f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(3000, 'c'));
+        f.write(cover_image_bytes(3000));
         f.close();
         link->send_cover_file(cover);
     }

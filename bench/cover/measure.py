@@ -98,7 +98,8 @@ def main():
             make_track(track, f"Cover {label}")
             if size:
                 with open(os.path.join(folder, "cover.jpg"), "wb") as f:
-                    f.write(os.urandom(size))
+                    # A JPEG's mark, as the app sends nothing but images as covers.
+                    f.write(b"\xff\xd8\xff" + os.urandom(size - 3))
             tracks.append(track)
 
         bin_dir = os.path.join(work, "bin")

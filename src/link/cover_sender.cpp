@@ -1,6 +1,6 @@
 #include "link/cover_sender.h"
 
-#include "link/cover_file.h"
+#include "link/cover_image.h"
 #include "link/datagram.h"
 #include "link/link_log.h"
 
@@ -102,7 +102,7 @@ bool CoverSender::_pause(quint64 generation) {
 }
 
 std::optional<QByteArray> CoverSender::read_file(const QString &path) {
-    return read_cover_file(path, MAX_FILE_SIZE);
+    return read_cover_image(path);
 }
 
 void CoverSender::_send_job(const Job &job, quint64 generation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/cover_image.h"
 #include "link/link_thread.h"
 
 #include <QByteArray>
@@ -29,8 +30,8 @@ class CoverSender {
 public:
     static constexpr int MAX_UDP_SIZE = 1400;
     static constexpr quint16 COVER = 2;
-    // More chunks than fit a 16-bit count are never sent.
-    static constexpr qint64 MAX_FILE_SIZE = qint64(0xffff) * MAX_UDP_SIZE;
+    // Every cover fits the transfer's 16-bit chunk count.
+    static_assert(MAX_COVER_BYTES <= qint64(0xffff) * MAX_UDP_SIZE);
     // Resends waiting behind the transfer in progress; further requests are
     // dropped, and the phone asks again for what it still misses.
     static constexpr int MAX_QUEUED = 8;
@@ -57,7 +58,7 @@ public:
     void stop(std::chrono::milliseconds bound);
 
     // The whole file, read with exactly its size; nothing for anything but a
-    // regular file of at most MAX_FILE_SIZE bytes.
+    // cover image in a regular file (link/cover_image.h).
     static std::optional<QByteArray> read_file(const QString &path);
 
 private:

@@ -1,6 +1,6 @@
 #include "player/cover_loader.h"
 
-#include "link/cover_file.h"
+#include "link/cover_image.h"
 #include "player/player_log.h"
 
 #include <QBuffer>
@@ -175,12 +175,16 @@ void CoverLoader::_deliver() {
 
 QImage CoverLoader::read_image(const QString &path, const QByteArray &data, int max_side,
                                const std::function<bool()> &stop) {
+    // What is shown as a cover is what the phone would be sent as one: a
+    // cover image (link/cover_image.h), from a file or a download alike.
     QByteArray bytes = data;
     if (!path.isEmpty()) {
-        std::optional<QByteArray> file = read_cover_file(path, MAX_FILE_BYTES);
+        std::optional<QByteArray> file = read_cover_image(path);
         if (!file)
             return {};
         bytes = std::move(*file);
+    } else if (!is_cover_image(bytes)) {
+        return {};
     }
     StoppableBuffer buffer(stop);
     buffer.setData(bytes);

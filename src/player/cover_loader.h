@@ -27,10 +27,6 @@ class CoverLoader : public QObject {
     Q_OBJECT
 
 public:
-    // A file cover larger than this is not read: as large as a camera's
-    // picture at its finest quality, and decoding more would hold memory and
-    // a core for seconds.
-    static constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds STOP_WAIT{250};
 
     explicit CoverLoader(int max_side, QObject *parent = nullptr);

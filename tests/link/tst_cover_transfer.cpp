@@ -1,10 +1,10 @@
+#include "cover_image_bytes.h"
 #include "fake_udp_socket.h"
 #include "link/datagram.h"
 #include "link/socket_manager.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,12 +40,6 @@ struct CoverDatagram {
     }
 };
 
-QByteArray random_bytes(int size) {
-    QByteArray out(size, Qt::Uninitialized);
-    for (char &c : out)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return out;
-}
 
 // Counts every send attempt, failed or not, so a test can tell when a cover
 // thread has tried.
@@ -170,7 +164,7 @@ private Q_SLOTS:
     void chunks_and_terminator() {
         make_link();
         pair();
-        const QByteArray content = random_bytes(3000);
+        const QByteArray content = cover_image_bytes(3000);
         _link->send_cover_file(file("c.bin", content));
         QCOMPARE(wait_covers(4), (QStringList{"2:0/3+1400", "2:1/3+1400", "2:2/3+200", "2:end/3"}));
         QByteArray joined;
@@ -186,8 +180,9 @@ private Q_SLOTS:
     void sizes_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("empty") << 0 << QStringList{"2:end/0"};
-        QTest::newRow("one byte") << 1 << QStringList{"2:0/1+1", "2:end/1"};
+        QTest::newRow("empty: no image") << 0 << QStringList();
+        QTest::newRow("one byte: no image") << 1 << QStringList();
+        QTest::newRow("the smallest image") << 3 << QStringList{"2:0/1+3", "2:end/1"};
         QTest::newRow("exactly one chunk") << 1400 << QStringList{"2:0/1+1400", "2:end/1"};
         QTest::newRow("one byte more") << 1401 << QStringList{"2:0/2+1400", "2:1/2+1", "2:end/2"};
     }
@@ -197,15 +192,15 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         make_link();
         pair();
-        _link->send_cover_file(file("s.bin", random_bytes(size)));
+        _link->send_cover_file(file("s.bin", cover_image_bytes(size)));
         QCOMPARE(wait_covers(expected.size()), expected);
     }
 
     void same_path_is_sent_once() {
         make_link();
         pair();
-        const QString a = file("a.bin", random_bytes(10));
-        const QString b = file("b.bin", random_bytes(20));
+        const QString a = file("a.bin", cover_image_bytes(10));
+        const QString b = file("b.bin", cover_image_bytes(20));
         _link->send_cover_file(a);
         _link->send_cover_file(a);
         QCOMPARE(wait_covers(2), (QStringList{"2:0/1+10", "2:end/1"}));
@@ -222,11 +217,11 @@ private Q_SLOTS:
         // Paths that do not exist still advance the id; their threads end at once.
         for (int id = 2; id <= 100; ++id)
             _link->send_cover_file(_dir.filePath(QStringLiteral("missing-%1").arg(id)));
-        _link->send_cover_file(file("w101.bin", random_bytes(5)));
+        _link->send_cover_file(file("w101.bin", cover_image_bytes(5)));
         QCOMPARE(wait_covers(2), (QStringList{"101:0/1+5", "101:end/1"}));
-        _link->send_cover_file(file("w1.bin", random_bytes(6)));
+        _link->send_cover_file(file("w1.bin", cover_image_bytes(6)));
         wait_covers(4);
-        _link->send_cover_file(file("w2.bin", random_bytes(7)));
+        _link->send_cover_file(file("w2.bin", cover_image_bytes(7)));
         QCOMPARE(wait_covers(6), (QStringList{"101:0/1+5", "101:end/1", "1:0/1+6", "1:end/1",
                                               "2:0/1+7", "2:end/1"}));
     }
@@ -234,9 +229,9 @@ private Q_SLOTS:
     void newer_cover_stops_the_older() {
         make_link(20ms);
         pair();
-        _link->send_cover_file(file("big.bin", random_bytes(40 * 1400)));
+        _link->send_cover_file(file("big.bin", cover_image_bytes(40 * 1400)));
         QTRY_VERIFY(covers().size() >= 2);
-        _link->send_cover_file(file("small.bin", random_bytes(1500)));
+        _link->send_cover_file(file("small.bin", cover_image_bytes(1500)));
         QTRY_VERIFY_WITH_TIMEOUT(cover_texts().contains("3:end/2"), 5000);
         QTest::qWait(100);
         const QList<CoverDatagram> all = covers();
@@ -271,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QStringList, resent);
         make_link();
         pair();
-        const QByteArray content = random_bytes(3000);
+        const QByteArray content = cover_image_bytes(3000);
         _link->send_cover_file(file("l.bin", content));
         wait_covers(4);
         _net->clear_sent();
@@ -301,8 +296,8 @@ private Q_SLOTS:
         QFETCH(bool, pong);
         make_link();
         pair();
-        _link->send_cover_file(file("x.bin", random_bytes(100)));
-        _link->send_cover_file(file("y.bin", random_bytes(100))); // current id: 3
+        _link->send_cover_file(file("x.bin", cover_image_bytes(100)));
+        _link->send_cover_file(file("y.bin", cover_image_bytes(100))); // current id: 3
         wait_covers(2);
         _net->clear_sent();
         from_phone(QByteArray(u16s({SocketManager::PING, SocketManager::COVER_LOSE}) + payload));
@@ -313,11 +308,11 @@ private Q_SLOTS:
     void resend_reads_the_file_again() {
         make_link();
         pair();
-        const QString path = file("d.bin", random_bytes(3000));
+        const QString path = file("d.bin", cover_image_bytes(3000));
         _link->send_cover_file(path);
         wait_covers(4);
         _net->clear_sent();
-        file("d.bin", QByteArray(3000, 'z'));
+        file("d.bin", QByteArray("\xFF\xD8\xFF") + QByteArray(2997, 'z'));
         from_phone(u16s({SocketManager::COVER_LOSE, 2, 2}));
         QCOMPARE(wait_covers(2), (QStringList{"2:2/3+200", "2:end/3"}));
         QCOMPARE(covers().first().chunk, QByteArray(200, 'z'));
@@ -330,7 +325,7 @@ private Q_SLOTS:
 
     void unpaired_cover_advances_the_id_and_sends_nothing() {
         make_link();
-        const QString a = file("u.bin", random_bytes(10));
+        const QString a = file("u.bin", cover_image_bytes(10));
         _link->send_cover_file(a);
         QTest::qWait(60);
         QCOMPARE(cover_texts(), QStringList());
@@ -345,7 +340,7 @@ private Q_SLOTS:
         pair();
         _net->set_send_error(SocketError{101, QStringLiteral("Network is unreachable"), true});
         const int before = _attempts;
-        _link->send_cover_file(file("f.bin", random_bytes(3000)));
+        _link->send_cover_file(file("f.bin", cover_image_bytes(3000)));
         QTRY_VERIFY(_attempts > before);
         QTest::qWait(60); // a thread that went on would try again at once
         QCOMPARE(_attempts, before + 1);
@@ -370,20 +365,57 @@ private Q_SLOTS:
         _link->send_cover_file(QFile::decodeName(fifo));
         ++id;
 #endif
-        _link->send_cover_file(file("ok.bin", random_bytes(4)));
+        _link->send_cover_file(file("ok.bin", cover_image_bytes(4)));
         QCOMPARE(wait_covers(2),
                  (QStringList{QStringLiteral("%1:0/1+4").arg(id), QStringLiteral("%1:end/1").arg(id)}));
     }
 
+    // A player names any file as its art: only images leave as covers.
+    void only_images_leave_as_covers_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sent");
+        const QByteArray tail(200, 'x');
+        QTest::newRow("a private key")
+            << QByteArray("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n")
+            << false;
+        QTest::newRow("text that begins like a bitmap") << QByteArray("BMW owners' club\n" + tail)
+                                                        << false;
+        QTest::newRow("a PDF") << QByteArray("%PDF-1.7\n" + tail) << false;
+        QTest::newRow("JPEG") << QByteArray("\xFF\xD8\xFF\xE0" + tail) << true;
+        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n" + tail) << true;
+        QTest::newRow("GIF") << QByteArray("GIF89a" + tail) << true;
+        QTest::newRow("WebP") << QByteArray(QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16) + tail) << true;
+        QByteArray bmp("BM" + QByteArray(12, '\0') + QByteArray("\x28\0\0\0", 4) + tail);
+        QTest::newRow("BMP") << bmp << true;
+    }
+    void only_images_leave_as_covers() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sent);
+        make_link();
+        pair();
+        _link->send_cover_file(file("art", content));
+        const qsizetype chunks = (content.size() + 1399) / 1400;
+        QCOMPARE(wait_covers(sent ? int(chunks) + 1 : 0).size(), sent ? chunks + 1 : 0);
+    }
+
+    // A file larger than any cover is not read at all.
+    void covers_are_at_most_a_few_megabytes() {
+        const QString big = file("big.jpg", cover_image_bytes(100));
+        QVERIFY(QFile::resize(big, MAX_COVER_BYTES + 1));
+        QCOMPARE(CoverSender::read_file(big), std::nullopt);
+        QVERIFY(QFile::resize(big, MAX_COVER_BYTES));
+        QVERIFY(CoverSender::read_file(big));
+    }
+
     void read_file_takes_exactly_the_files_size_data() {
         QTest::addColumn<int>("size");
-        QTest::newRow("empty") << 0;
+        QTest::newRow("the smallest image") << 3;
         QTest::newRow("3 kB") << 3000;
         QTest::newRow("1 MB") << 1000 * 1000;
     }
     void read_file_takes_exactly_the_files_size() {
         QFETCH(int, size);
-        const QByteArray content = random_bytes(size);
+        const QByteArray content = cover_image_bytes(size);
         const std::optional<QByteArray> read = CoverSender::read_file(file("r.bin", content));
         QVERIFY(read);
         QCOMPARE(*read, content);
@@ -394,12 +426,12 @@ private Q_SLOTS:
     void one_sender_thread_for_covers_and_resends() {
         make_link();
         pair();
-        _link->send_cover_file(file("a.bin", random_bytes(3000)));
+        _link->send_cover_file(file("a.bin", cover_image_bytes(3000)));
         wait_covers(4);
         for (int i = 0; i < 5; ++i)
             _net->deliver(u16s({SocketManager::COVER_LOSE, 2, 0}), PHONE);
         wait_covers(4 + 5 * 2);
-        _link->send_cover_file(file("b.bin", random_bytes(100)));
+        _link->send_cover_file(file("b.bin", cover_image_bytes(100)));
         QCOMPARE(wait_covers(4 + 5 * 2 + 2).size(), 16);
         std::set<std::thread::id> threads;
         for (const SentDatagram &d : _net->sent_snapshot()) {
@@ -413,7 +445,7 @@ private Q_SLOTS:
         make_link();
         pair();
         _net->hold_at(FakeNetwork::Point::send_cover);
-        _link->send_cover_file(file("q.bin", random_bytes(3000)));
+        _link->send_cover_file(file("q.bin", cover_image_bytes(3000)));
         QTRY_VERIFY(_net->is_held());
         _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 1}), PHONE);
         _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 2, 0}), PHONE);
@@ -428,7 +460,7 @@ private Q_SLOTS:
         make_link();
         pair();
         _net->hold_at(FakeNetwork::Point::send_cover);
-        _link->send_cover_file(file("b.bin", random_bytes(100)));
+        _link->send_cover_file(file("b.bin", cover_image_bytes(100)));
         QTRY_VERIFY(_net->is_held());
         const int requests = CoverSender::MAX_QUEUED + 12;
         for (int i = 0; i < requests; ++i)
@@ -445,11 +477,11 @@ private Q_SLOTS:
         make_link();
         pair();
         _net->hold_at(FakeNetwork::Point::send_cover);
-        _link->send_cover_file(file("old.bin", random_bytes(3000)));
+        _link->send_cover_file(file("old.bin", cover_image_bytes(3000)));
         QTRY_VERIFY(_net->is_held());
         _net->deliver(u16s({SocketManager::PING, SocketManager::COVER_LOSE, 2, 1}), PHONE);
         QTRY_COMPARE(pongs().size(), 1);
-        _link->send_cover_file(file("new.bin", random_bytes(100)));
+        _link->send_cover_file(file("new.bin", cover_image_bytes(100)));
         _net->release();
         // The chunk already in the send goes out; nothing else of id 2 does.
         QCOMPARE(wait_covers(3), (QStringList{"2:0/3+1400", "3:0/1+100", "3:end/1"}));

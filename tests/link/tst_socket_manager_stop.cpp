@@ -2,6 +2,7 @@
 // leaves nothing open, and what the listener or the cover worker was doing
 // then completes or is dropped without reaching the next session.
 
+#include "cover_image_bytes.h"
 #include "fake_udp_socket.h"
 #include "link/datagram.h"
 #include "link/socket_manager.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         {
             QFile f(cover);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(3000, 'c'));
+            f.write(cover_image_bytes(3000));
         }
         switch (when) {
         case Moment::searching:

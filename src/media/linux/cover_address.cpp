@@ -63,7 +63,7 @@ std::optional<QString> embedded_file(const QString &art, const CoverOptions &opt
     if (!result)
         return std::nullopt;
     const QByteArray *decoded = &result.decoded;
-    if (decoded->isEmpty() || decoded->size() > options.max_bytes)
+    if (decoded->isEmpty() || decoded->size() > options.max_bytes || !is_cover_image(*decoded))
         return std::nullopt;
 
     // Named by content: the same picture is the same file, so it is not sent

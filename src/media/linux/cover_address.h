@@ -1,13 +1,12 @@
 #pragma once
 
+#include "link/cover_image.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
 
-// The most a cover can weigh and still be numbered by the cover transfer
-// (65535 chunks of 1400 bytes).
-inline constexpr qint64 MAX_SENDABLE_COVER_BYTES = 65535LL * 1400;
 
 // Where a player's art address ("mpris:artUrl") leads: a web address that the
 // phone fetches itself, or a local image file that is sent to it.
@@ -20,11 +19,12 @@ struct CoverOptions {
     // Embedded images ("data:" addresses) are written here, one file per
     // image; empty: they give no cover.
     QString folder;
-    qint64 max_bytes = MAX_SENDABLE_COVER_BYTES;
+    qint64 max_bytes = MAX_COVER_BYTES;
 };
 
 // "http(s)://..." is kept as it is; "file://" is a local-file URL whose
 // escapes are decoded (a folder "My Album" arrives as "My%20Album"); a base64
-// "data:image/..." address of a sendable size is written into the options'
-// folder. Everything else, and every failure, gives no cover.
+// "data:image/..." address whose bytes are a cover image (link/cover_image.h)
+// of at most `max_bytes` is written into the options' folder. Everything
+// else, and every failure, gives no cover.
 CoverAddress cover_from_art_url(const QString &art, const CoverOptions &options = {});

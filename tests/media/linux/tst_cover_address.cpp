@@ -1,3 +1,4 @@
+#include "cover_image_bytes.h"
 #include "media/linux/cover_address.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ class TestCoverAddress : public QObject {
 
     QTemporaryDir _dir;
 
-    CoverOptions options(qint64 max_bytes = MAX_SENDABLE_COVER_BYTES) const {
+    CoverOptions options(qint64 max_bytes = MAX_COVER_BYTES) const {
         CoverOptions o;
         o.folder = _dir.filePath(QStringLiteral("covers"));
         o.max_bytes = max_bytes;
@@ -71,6 +72,10 @@ void TestCoverAddress::addresses_data() {
     QTest::newRow("data, not base64") << "data:image/png,%89PNG" << NONE << NONE;
     QTest::newRow("data, broken base64") << "data:image/png;base64,!!!!" << NONE << NONE;
     QTest::newRow("data, empty image") << "data:image/png;base64," << NONE << NONE;
+    // A type says nothing: the bytes must be an image.
+    QTest::newRow("data, text said to be an image")
+        << "data:image/png;base64," + QString::fromLatin1(QByteArray("ssh-ed25519 AAAA").toBase64())
+        << NONE << NONE;
     QTest::newRow("data, no comma") << "data:image/png;base64" << NONE << NONE;
 }
 
@@ -105,9 +110,7 @@ void TestCoverAddress::embedded_image() {
     QFETCH(int, size);
     QFETCH(qint64, max_bytes);
     QFETCH(QString, extension);
-    QByteArray image(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        image[i] = char(i * 7 + size);
+    QByteArray image = cover_image_bytes(size);
     const QString art = header + u',' + QString::fromLatin1(image.toBase64());
 
     const CoverAddress cover = cover_from_art_url(art, options(max_bytes));
@@ -124,9 +127,9 @@ void TestCoverAddress::embedded_image() {
 
 void TestCoverAddress::same_image_same_file_new_image_new_file() {
     const QString one = QStringLiteral("data:image/png;base64,") +
-                        QString::fromLatin1(QByteArray("one").toBase64());
+                        QString::fromLatin1(QByteArray("\xFF\xD8\xFFone").toBase64());
     const QString two = QStringLiteral("data:image/png;base64,") +
-                        QString::fromLatin1(QByteArray("two").toBase64());
+                        QString::fromLatin1(QByteArray("\xFF\xD8\xFFtwo").toBase64());
     const std::optional<QString> first = cover_from_art_url(one, options()).cover_file;
     const std::optional<QString> again = cover_from_art_url(one, options()).cover_file;
     const std::optional<QString> other = cover_from_art_url(two, options()).cover_file;
@@ -135,12 +138,14 @@ void TestCoverAddress::same_image_same_file_new_image_new_file() {
     // keep its path, a new one must get a new path.
     QCOMPARE(*again, *first);
     QVERIFY(*other != *first);
-    QCOMPARE(read_file(*first), QByteArray("one"));
-    QCOMPARE(read_file(*other), QByteArray("two"));
+    QCOMPARE(read_file(*first), QByteArray("\xFF\xD8\xFFone"));
+    QCOMPARE(read_file(*other), QByteArray("\xFF\xD8\xFFtwo"));
 }
 
 void TestCoverAddress::embedded_image_needs_a_folder() {
-    const QString art = QStringLiteral("data:image/png;base64,AAAA");
+    // An image (JPEG's mark and a byte), which a usable folder would take.
+    const QString art = QStringLiteral("data:image/jpeg;base64,/9j/AA==");
+    QVERIFY(cover_from_art_url(art, options()).cover_file);
     QVERIFY(!cover_from_art_url(art).cover_file);
     // A folder that cannot be made: no cover, no crash.
     QFile blocker(_dir.filePath(QStringLiteral("blocker")));

@@ -1,10 +1,10 @@
+#include "cover_image_bytes.h"
 #include "fake_mpris_player.h"
 #include "lab.h"
 #include "mpv_tools.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,12 +15,6 @@ using namespace mpv_tools;
 
 namespace {
 
-QByteArray random_bytes(int size) {
-    QByteArray out(size, Qt::Uninitialized);
-    for (char &c : out)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return out;
-}
 
 bool write_file(const QString &path, const QByteArray &content) {
     QFile f(path);
@@ -97,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(make_track(media("big/big.mp3"), "Big", "Artist C"));
         // The bytes go out unchanged whatever they are; mpv-mpris offers the
         // file by its name.
-        _small_cover = random_bytes(3000);
-        _big_cover = random_bytes(1000 * 1000);
+        _small_cover = cover_image_bytes(3000);
+        _big_cover = cover_image_bytes(1000 * 1000);
         QVERIFY(write_file(media("a/cover.png"), _small_cover));
         QVERIFY(write_file(media("big/cover.jpg"), _big_cover));
     }
@@ -242,7 +236,7 @@ private Q_SLOTS:
         const QString folder = media(QStringLiteral("My Caf\u00e9 Album"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(make_track(folder + QStringLiteral("/track.mp3"), "Noir", "Artist D"));
-        const QByteArray cover = random_bytes(5000);
+        const QByteArray cover = cover_image_bytes(5000);
         QVERIFY(write_file(folder + QStringLiteral("/cover.jpg"), cover));
         Mpv player;
         QVERIFY(player.start({folder + QStringLiteral("/track.mp3")}, "Noir", bus()));
@@ -257,7 +251,7 @@ private Q_SLOTS:
     // Art embedded in the address itself, as newer mpv-mpris releases send
     // it: the image reaches the phone as a cover file.
     void embedded_cover() {
-        const QByteArray cover = random_bytes(3000);
+        const QByteArray cover = cover_image_bytes(3000);
         FakePlayer player;
         QVERIFY(player.start(
             QStringLiteral("embedder"),
