@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 CoverSender::CoverSender(Send send, std::chrono::milliseconds chunk_gap)
     : _send(std::move(send)), _chunk_gap(chunk_gap) {}
@@ -28,6 +29,7 @@ void CoverSender::send_file(const QString &path) {
     _send_cover_file_id = _send_cover_file_id > 100 ? 1 : _send_cover_file_id + 1;
     // Resends still queued belong to the cover this one replaces.
     _jobs.clear();
+    _resent = 0;
     _jobs.push_back({path, {}, _send_cover_file_id});
     _ensure_worker();
     _wake.notify_all();
@@ -96,6 +98,14 @@ bool CoverSender::_current(const Job &job, quint64 generation) {
     return _generation == generation && _send_cover_file_id == job.id;
 }
 
+bool CoverSender::_take_resend_budget(qsizetype count) {
+    std::lock_guard lock(_mutex);
+    if (_resent >= count * RESEND_BUDGET_PER_CHUNK)
+        return false;
+    ++_resent;
+    return true;
+}
+
 bool CoverSender::_pause(quint64 generation) {
     std::unique_lock lock(_mutex);
     return !_wake.wait_for(lock, _chunk_gap, [&] { return _generation != generation; });
@@ -110,8 +120,17 @@ void CoverSender::_send_job(const Job &job, quint64 generation) {
     if (!bytes)
         return;
     const qsizetype count = (bytes->size() + MAX_UDP_SIZE - 1) / MAX_UDP_SIZE;
-    QList<quint16> indexes = job.indexes;
-    if (indexes.isEmpty()) {
+    const bool resend = !job.indexes.isEmpty();
+    QList<quint16> indexes;
+    if (resend) {
+        // Each chunk once, in the order first asked for.
+        std::vector<bool> asked(0x10000);
+        for (quint16 index : job.indexes) {
+            if (!asked[index])
+                indexes.append(index);
+            asked[index] = true;
+        }
+    } else {
         for (qsizetype i = 0; i < count; ++i)
             indexes.append(quint16(i));
     }
@@ -128,6 +147,11 @@ void CoverSender::_send_job(const Job &job, quint64 generation) {
             return;
         if (!_current(job, generation))
             return;
+        if (resend && !_take_resend_budget(count)) {
+            qCInfo(lcLink) << "cover" << job.id << "resend stopped: its chunks were resent"
+                           << RESEND_BUDGET_PER_CHUNK << "times over";
+            return;
+        }
         QByteArray chunk = header(index);
         chunk.append(bytes->mid(qsizetype(index) * MAX_UDP_SIZE, MAX_UDP_SIZE));
         if (!_send(chunk))

@@ -35,6 +35,10 @@ public:
     // Resends waiting behind the transfer in progress; further requests are
     // dropped, and the phone asks again for what it still misses.
     static constexpr int MAX_QUEUED = 8;
+    // The chunks resent for one cover, at most, as a multiple of its count: a
+    // phone that misses a few asks again, but a request that names one chunk
+    // hundreds of times, or comes without end, sends no more than this.
+    static constexpr int RESEND_BUDGET_PER_CHUNK = 2;
 
     // Sends one datagram to the paired phone; false when that failed.
     using Send = std::function<bool(const QByteArray &datagram)>;
@@ -74,6 +78,9 @@ private:
     // Sleeps between chunks; false when the worker is to end.
     bool _pause(quint64 generation);
     bool _current(const Job &job, quint64 generation);
+    // Takes one chunk from the current cover's resend budget; false when it
+    // is spent.
+    bool _take_resend_budget(qsizetype count);
 
     const Send _send;
     const std::chrono::milliseconds _chunk_gap;
@@ -83,6 +90,7 @@ private:
     std::optional<QString> _last_sent_file_path;
     int _send_cover_file_id = 1;
     std::deque<Job> _jobs;
+    qsizetype _resent = 0; // chunks resent of the current cover
     quint64 _generation = 0; // advanced by stop(): a worker of an older one ends
 
     // Last, so they are joined before the state above goes.

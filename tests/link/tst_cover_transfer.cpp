@@ -256,8 +256,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("resent");
         QTest::newRow("1 then 0") << u16s({1, 0})
                                   << QStringList{"2:1/3+1400", "2:0/3+1400", "2:end/3"};
-        QTest::newRow("repeated index")
-            << u16s({2, 2}) << QStringList{"2:2/3+200", "2:2/3+200", "2:end/3"};
+        QTest::newRow("repeated index: once")
+            << u16s({2, 2, 1, 2}) << QStringList{"2:2/3+200", "2:1/3+1400", "2:end/3"};
         QTest::newRow("beyond the count ends it") << u16s({0, 5, 1}) << QStringList{"2:0/3+1400"};
     }
 
@@ -279,6 +279,37 @@ private Q_SLOTS:
         }
         QCOMPARE(pongs(), QStringList{QString::fromLatin1(
                               QByteArray(u16s({SocketManager::COVER_LOSE, 2}) + request).toHex())});
+    }
+
+    // A request that names one chunk 510 times, and requests that never end,
+    // send at most twice the cover's chunks again.
+    void resends_are_bounded() {
+        make_link();
+        pair();
+        _link->send_cover_file(file("b.bin", cover_image_bytes(3000)));
+        wait_covers(4);
+        _net->clear_sent();
+        QByteArray flood = u16s({SocketManager::COVER_LOSE, 2});
+        for (int i = 0; i < 510; ++i)
+            flood += u16s({1});
+        from_phone(flood);
+        QCOMPARE(wait_covers(2), (QStringList{"2:1/3+1400", "2:end/3"}));
+        for (int i = 0; i < 10; ++i)
+            from_phone(u16s({SocketManager::COVER_LOSE, 2, 0, 1, 2}));
+        // Six chunks in all (one above, five here), each with no more than
+        // the terminator of a request that was still within the budget.
+        QTest::qWait(200);
+        int chunks = 0;
+        for (const CoverDatagram &c : covers())
+            chunks += c.index < c.count;
+        QCOMPARE(chunks, 6);
+        // A new cover has a budget of its own.
+        _net->clear_sent();
+        _link->send_cover_file(file("n.bin", cover_image_bytes(100)));
+        QCOMPARE(wait_covers(2), (QStringList{"3:0/1+100", "3:end/1"}));
+        _net->clear_sent();
+        from_phone(u16s({SocketManager::COVER_LOSE, 3, 0}));
+        QCOMPARE(wait_covers(2), (QStringList{"3:0/1+100", "3:end/1"}));
     }
 
     void lost_chunk_requests_that_send_nothing_data() {
@@ -460,7 +491,8 @@ private Q_SLOTS:
         make_link();
         pair();
         _net->hold_at(FakeNetwork::Point::send_cover);
-        _link->send_cover_file(file("b.bin", cover_image_bytes(100)));
+        // Eight chunks: the queue, not the resend budget, is what bounds here.
+        _link->send_cover_file(file("b.bin", cover_image_bytes(8 * 1400)));
         QTRY_VERIFY(_net->is_held());
         const int requests = CoverSender::MAX_QUEUED + 12;
         for (int i = 0; i < requests; ++i)
@@ -468,9 +500,9 @@ private Q_SLOTS:
         // Every request is answered, queued or not.
         QTRY_COMPARE(pongs().size(), requests);
         _net->release();
-        const QStringList sent = wait_covers(2 + 2 * CoverSender::MAX_QUEUED);
-        QCOMPARE(sent.count(QStringLiteral("2:end/1")), 1 + CoverSender::MAX_QUEUED);
-        QCOMPARE(sent.size(), 2 + 2 * CoverSender::MAX_QUEUED);
+        const QStringList sent = wait_covers(9 + 2 * CoverSender::MAX_QUEUED);
+        QCOMPARE(sent.count(QStringLiteral("2:end/8")), 1 + CoverSender::MAX_QUEUED);
+        QCOMPARE(sent.size(), 9 + 2 * CoverSender::MAX_QUEUED);
     }
 
     void newer_cover_drops_the_queued_resends() {
