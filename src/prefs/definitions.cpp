@@ -48,7 +48,10 @@ QString ASSETS_DIR() {
 
 QString get_temp_dir() {
     const QString dir = QDir::cleanPath(platform_paths::config_dir());
+    // The settings, the covers and the analyser's configuration are the
+    // user's alone: nobody else may look into the folder that holds them.
     QDir().mkpath(dir);
+    platform_paths::keep_private(dir);
     return dir;
 }
 

@@ -19,4 +19,9 @@ inline constexpr char CONFIG_HOME_VARIABLE[] = "XDG_CONFIG_HOME";
 // The configuration folder (not created here).
 QString config_dir();
 
+// Makes the configuration folder readable by its owner alone, where the
+// system's permissions are the folder's own (POSIX); Windows keeps a user's
+// %APPDATA% to that user already.
+void keep_private(const QString &dir);
+
 } // namespace platform_paths

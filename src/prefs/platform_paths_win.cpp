@@ -55,4 +55,6 @@ QString config_dir() {
     return QDir(QDir::fromNativeSeparators(appdata)).filePath(QString::fromLatin1(APP_NAME));
 }
 
+void keep_private(const QString &) {}
+
 } // namespace platform_paths

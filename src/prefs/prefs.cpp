@@ -4,6 +4,7 @@
 #include "prefs/prefs_log.h"
 #include "prefs/utils.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +83,30 @@ std::optional<QString> Prefs::default_value(PrefsKey key) {
     }
 }
 
+namespace {
+
+// What the app keeps is the user's alone: others may not read it.
+constexpr QFileDevice::Permissions OWNER_ONLY = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A write cut short (a crash, a power cut) can leave the file it was writing
+// beside the store: "prefs.ini.Ab12Cd". One older than any write takes is
+// removed; a younger one may be another instance's write under way.
+void remove_stray_writes(const QString &path) {
+    const QFileInfo store(path);
+    const QDir folder = store.dir();
+    const QString pattern = store.fileName() + QStringLiteral(".??????");
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo &stray : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
+        if (stray.lastModified().toUTC() < old && !stray.isSymLink())
+            QFile::remove(stray.filePath());
+    }
+}
+
+} // namespace
+
 Prefs::Prefs(const QString &path, QObject *parent) : QObject(parent), _path(path) {
     qRegisterMetaType<PrefsOption>();
+    remove_stray_writes(_path);
     _read();
 }
 
@@ -95,8 +118,10 @@ void Prefs::_read() {
         // An empty file is a valid store; failing to create it only means the
         // first set() will try again.
         QFile file(_path);
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(OWNER_ONLY);
             file.close();
+        }
         return;
     }
     // Checked before opening: opening a pipe waits for a writer, and reading
@@ -196,6 +221,7 @@ QString Prefs::_write() const {
     QSaveFile out(_path);
     if (!out.open(QIODevice::WriteOnly))
         return failure(out.errorString());
+    out.setPermissions(OWNER_ONLY);
     const QByteArray data = _file.serialize();
     // QSaveFile::commit() alone renames a short file into place when the disk
     // fills up during the final flush, so the flush is checked first.

@@ -9,6 +9,7 @@
 
 #ifndef Q_OS_WIN
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -25,6 +26,18 @@ private Q_SLOTS:
         const QString folder = get_temp_dir();
         QCOMPARE(folder, QDir::cleanPath(base + QStringLiteral("/tavelorium")));
         QVERIFY(QFileInfo(folder).isDir());
+#ifndef Q_OS_WIN
+        // The user's alone, and so again where an older version left it open.
+        const auto mode = [&] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(folder).constData(), &info) == 0 ? info.st_mode & 0777
+                                                                               : 01000u;
+        };
+        QCOMPARE(mode(), 0700u);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        get_temp_dir();
+        QCOMPARE(mode(), 0700u);
+#endif
     }
 
     void empty_xdg_means_home_config() {

@@ -1,5 +1,6 @@
 #include "prefs/prefs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -314,6 +315,53 @@ private Q_SLOTS:
         Prefs store(path());
         QVERIFY(!store.kept_aside());
         QCOMPARE(store.get_int(PrefsKey::SOCKET_PORT), 5000);
+    }
+
+    // The settings are the user's alone, from the first start and after
+    // every write, also where an older version left the file readable.
+    void only_the_user_reads_the_settings() {
+#ifdef Q_OS_WIN
+        QSKIP("file modes are POSIX; a user's %APPDATA% is that user's");
+#else
+        const auto mode = [this] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path()).constData(), &info) == 0 ? info.st_mode & 0777
+                                                                             : 01000u;
+        };
+        {
+            Prefs store(path());
+            QCOMPARE(mode(), 0600u);
+        }
+        QVERIFY(::chmod(QFile::encodeName(path()).constData(), 0644) == 0);
+        Prefs store(path());
+        QVERIFY(store.set(PrefsKey::LANG, QStringLiteral("de")));
+        QCOMPARE(mode(), 0600u);
+#endif
+    }
+
+    // A write cut short leaves its file beside the store; an old one goes
+    // at the next start, a young one (another instance writing) and other
+    // names stay.
+    void stray_writes_are_removed_at_start() {
+        const QString old_write = path() + QStringLiteral(".Ab12Cd");
+        const QString young_write = path() + QStringLiteral(".Zy98Xw");
+        const QString backup = path() + QStringLiteral(".backup");
+        for (const QString &name : {old_write, young_write, backup}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("lang=xx\n");
+        }
+        QFile old(old_write);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        Prefs store(path());
+        QVERIFY(!QFile::exists(old_write));
+        QVERIFY(QFile::exists(young_write));
+        QVERIFY(QFile::exists(backup));
+        QFile::remove(young_write);
+        QFile::remove(backup);
     }
 
     void non_ascii_values_survive() {
