@@ -94,8 +94,10 @@ MainWindow::MainWindow(IGuiApplication &tavelorium, QWidget *parent)
                 [this, sender_action](bool checked) { change_audio_mode(sender_action, checked); });
     }
 
-    // As the close button: hidden to the tray or closed, as the settings say.
-    add_window_keys(this, [this] { close(); }, true, [this] { app.quit(); });
+    // Ctrl+W as the close button: hidden to the tray or closed, as the
+    // settings say. Escape does nothing here: without a tray, closing ends
+    // the app and drops the phone, which one stray key must not do.
+    add_window_keys(this, [this] { close(); }, false, [this] { app.quit(); });
 
     // What was announced before this window existed: a port taken at start,
     // a capture that failed while the app ran in the background.

@@ -79,9 +79,10 @@ MiniPlayerWindow::MiniPlayerWindow(AudioPlayer *player_, CloseCallback on_close_
             [this](bool available) { set_see_through(available); });
     restore_geometry();
 
-    // As the window manager's close would: the application keeps the window.
+    // No single key ends the app from here: Escape and Ctrl+W go back to the
+    // main window, as its button does; Ctrl+Q quits.
     add_window_keys(
-        this, [this] { QMainWindow::close(); }, true, [] { QCoreApplication::quit(); });
+        this, [this] { close_to_main_window(); }, true, [] { QCoreApplication::quit(); });
     _retranslate();
 
     // Moves without a button pressed reach only widgets that track the

@@ -511,8 +511,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
         _window->activateWindow();
         QTRY_VERIFY(_window->isActiveWindow());
+        // Escape closes nothing: without a tray that would end the app.
         QTest::keyClick(_window.get(), Qt::Key_Escape);
-        QVERIFY(!_window->isVisible());
+        QVERIFY(_window->isVisible());
+        QCOMPARE(_app->calls.size(), 4);
     }
 
     // Every icon-only control has a name a screen reader can say, in the

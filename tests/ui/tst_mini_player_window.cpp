@@ -398,9 +398,9 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(_media->commands.size(), 2);
 
-        // Escape hides it as the window manager's close would.
+        // Escape goes back to the main window, as the button does.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCOMPARE(_closes, QList<bool>{false});
+        QCOMPARE(_closes, QList<bool>{true});
         QVERIFY(!window->isVisible());
     }
 };
