@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 PlayerSettingsDialog::PlayerSettingsDialog(AudioPlayer *player_) : player(player_) {
     setFixedWidth(440);
     // A frameless dialog that closes when another window takes the focus,
@@ -72,7 +74,14 @@ QPoint PlayerSettingsDialog::position_beside(const QRect &rect, const QSize &siz
                                              const QRect &screen) {
     const int w = size.width();
     const int h = size.height();
-    const int x = rect.left() - w > screen.left() ? rect.left() - w : rect.left() + rect.width();
+    // Beside on the left, else on the right, where the whole window fits;
+    // else over the window it belongs to, but on the screen.
+    int x = rect.left() - w;
+    if (x <= screen.left()) {
+        x = rect.left() + rect.width();
+        if (x + w > screen.left() + screen.width())
+            x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - w));
+    }
     int y = rect.top();
     if (rect.top() + h > screen.top() + screen.height())
         y = screen.top() + screen.height() - h;

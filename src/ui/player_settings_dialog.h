@@ -19,8 +19,9 @@ class PlayerSettingsDialog : public SettingsBaseWindow {
 public:
     explicit PlayerSettingsDialog(AudioPlayer *player);
 
-    // Places the dialog left of `rect` when it fits there, else right of it,
-    // kept within the screen's available height. Call it once shown.
+    // Places the dialog left of `rect` when it fits there, else right of it
+    // when it fits there, else over `rect`; always wholly on the screen's
+    // available area. Call it once shown.
     void move_beside(const QRect &rect);
     // The placement for a dialog of `size` on a screen whose available area
     // is `screen`.

@@ -82,8 +82,15 @@ private Q_SLOTS:
         QTest::newRow("above the top") << QRect(600, -40, 400, 540) << screen << QPoint(160, 10);
         QTest::newRow("screen with an offset")
             << QRect(1800, 10, 400, 540) << QRect(1280, 30, 1920, 1050) << QPoint(1360, 40);
-        QTest::newRow("past the right edge stays")
-            << QRect(100, 50, 1400, 540) << screen << QPoint(1500, 50);
+        // Room on neither side: over the window, wholly on the screen.
+        QTest::newRow("wider than the screen")
+            << QRect(100, 50, 1400, 540) << screen << QPoint(840, 50);
+        QTest::newRow("1280x800: main window in the middle")
+            << QRect(180, 60, 920, 680) << screen << QPoint(840, 60);
+        QTest::newRow("1366x768: main window at the left")
+            << QRect(0, 0, 920, 680) << QRect(0, 0, 1366, 768) << QPoint(920, 0);
+        QTest::newRow("1366x768: main window a little right")
+            << QRect(100, 0, 920, 680) << QRect(0, 0, 1366, 768) << QPoint(926, 0);
     }
 
     void placement() {
