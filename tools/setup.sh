@@ -62,8 +62,9 @@ if [ "$mode" = test ]; then
         # the Debian package's test builds, checks, installs and removes it
         dpkg-dev file lintian
         playerctl sox python3 python3-gi appstream desktop-file-utils
-        # xwininfo, to see which windows the app maps on its X server
-        x11-utils
+        # xwininfo, to see which windows the app maps on its X server; xdotool
+        # presses real keys in them
+        x11-utils xdotool
         # draws the mini player's see-through ring in the screenshots under Xvfb
         xcompmgr
         # the desktops users have: a plain window manager, a Wayland compositor
