@@ -330,8 +330,11 @@ void MainWindow::_show_search_hint() {
     ui->socket_search_hint->show();
 }
 
+// The dialogs belong to this window: the desktop keeps them over it and
+// centred on it (on X11 their transient-for is this window, not Qt's hidden
+// leader; a tiling compositor floats them).
 void MainWindow::open_settings() {
-    MainSettingsDialog dialog;
+    MainSettingsDialog dialog(this);
     dialog.exec();
 }
 
@@ -339,12 +342,12 @@ void MainWindow::open_licence_dialog() {
     const std::optional<QString> html = LicenceDialog::read_legal_text();
     if (!html)
         return;
-    LicenceDialog dialog(*html);
+    LicenceDialog dialog(*html, this);
     dialog.exec();
 }
 
 void MainWindow::open_about_dialog() {
-    AboutDialog dialog;
+    AboutDialog dialog(this);
     dialog.exec();
 }
 

@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -737,6 +738,32 @@ private Q_SLOTS:
         QTest::mouseClick(ui().btn_open_player, Qt::LeftButton);
         ui().menu_btn_quit->trigger();
         QCOMPARE(_app->calls, (QStringList{"open_mini_player", "open_mini_player", "quit"}));
+    }
+
+    // Settings, About and the legal text belong to the main window: their
+    // window is transient for it, so the desktop keeps them over it.
+    void dialogs_belong_to_the_window_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("settings") << QStringLiteral("settings");
+        QTest::newRow("about") << QStringLiteral("about");
+        QTest::newRow("legal") << QStringLiteral("legal");
+    }
+    void dialogs_belong_to_the_window() {
+        QFETCH(QString, menu);
+        QWidget *parent = nullptr;
+        QWindow *transient = nullptr;
+        _fixture->set_answer([&](QDialog *dialog) {
+            parent = dialog->parentWidget();
+            transient = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+            dialog->reject();
+        });
+        const auto reset = qScopeGuard([this] { _fixture->set_answer({}); });
+        QAction *action = menu == QLatin1String("settings") ? ui().menu_btn_settings
+                          : menu == QLatin1String("about")  ? ui().menu_btn_about
+                                                            : ui().menu_btn_licence;
+        action->trigger();
+        QCOMPARE(parent, _window.get());
+        QCOMPARE(transient, _window->windowHandle());
     }
 
     void help_page_address() {
