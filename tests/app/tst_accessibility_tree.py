@@ -16,16 +16,9 @@ import time
 
 import pyatspi
 
+from app_checks import check, failures, wait_for
+
 PROGRAM = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    print(("PASS  " if condition else "FAIL  ") + what)
-    if not condition:
-        failures.append(what)
-
-
 def nodes(node):
     yield node
     for i in range(node.childCount):
@@ -43,16 +36,6 @@ def find_app(deadline):
                     return app
         time.sleep(0.2)
     return None
-
-
-def wait_for(predicate, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.2)
-    return predicate()
 
 
 def start(mini, lang):

@@ -12,28 +12,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
+
+from app_checks import check, failures, wait_for
 
 PROGRAM = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    print(("PASS  " if condition else "FAIL  ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def wait_for(predicate, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    return predicate()
-
-
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
 
@@ -63,12 +45,12 @@ env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, QT_QPA_P
 
 app = subprocess.Popen([PROGRAM], env=env)
 try:
-    mini = wait_for(lambda: windows(app.pid))
+    mini = wait_for(lambda: windows(app.pid), 20)
     check(len(mini) == 1 and mini[0][1] < 600, "starts with the mini player alone")
 
     if mini:
         press(mini[0][0], "Escape")
-    main = wait_for(lambda: [w for w in windows(app.pid) if w[1] >= 600])
+    main = wait_for(lambda: [w for w in windows(app.pid) if w[1] >= 600], 20)
     check(bool(main) and app.poll() is None,
           "Escape in the mini player brings the main window back, the app runs on")
 
