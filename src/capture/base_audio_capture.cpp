@@ -247,12 +247,18 @@ void BaseAudioCapture::_frame_loop(ByteStream &source) {
         if (source.read_full(reinterpret_cast<char *>(raw.data()), BANDS, _stop_request) < BANDS)
             break;
         const qint64 t = _clock();
-        if (t - reference < SEND_DELAY)
+        const qint64 early = reference + SEND_DELAY - t;
+        if (early > SEND_HOLD)
             continue;
-        reference = t;
-        // Frames closer to this one than the pacing allows would be read
-        // only to be dropped here.
-        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY));
+        if (early > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(early));
+            reference += SEND_DELAY;
+        } else {
+            reference = t;
+        }
+        // Frames closer to this one than the pacing allows, hold included,
+        // would be read only to be dropped here.
+        source.frames_unwanted_for(std::chrono::milliseconds(SEND_DELAY - SEND_HOLD));
         if (SpectrumFrame::is_silent(raw)) {
             if (silent_run >= SILENT_RUN_LIMIT)
                 continue;

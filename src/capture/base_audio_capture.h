@@ -52,6 +52,11 @@ public:
     static constexpr char OUTPUT_BIT_FORMAT[] = "8bit";
     // Minimum distance in milliseconds between two accepted frames.
     static constexpr qint64 SEND_DELAY = 33;
+    // A frame that comes at most this many milliseconds before SEND_DELAY
+    // has passed is held until it has, not dropped: an analyser writing a
+    // little over 60 frames a second puts two frames 32.8 ms apart, and
+    // dropping those would let only every third frame through.
+    static constexpr qint64 SEND_HOLD = 4;
     // Silent frames emitted in a row before further ones are dropped.
     static constexpr int SILENT_RUN_LIMIT = 5;
     // The child's process id is kept in "cava_process.pid" so a later

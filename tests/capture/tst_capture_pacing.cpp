@@ -31,6 +31,7 @@ private Q_SLOTS:
     void percentages();
     void run_emits_paced_frames_data();
     void run_emits_paced_frames();
+    void a_stream_just_over_60_a_second_gives_30();
     void levels_keep_band_order();
 };
 
@@ -61,12 +62,18 @@ void TestCapturePacing::run_emits_paced_frames_data() {
     QTest::addColumn<QStringList>("expected");
 
     // Raw 10, 20, ... 80 are 3, 7, 11, 15, 19, 23, 27, 31 %.
-    QTest::newRow("frames every 16 ms pass only when 33 ms apart")
+    // Each pair of 16 ms frames falls short of 33 ms by a little more: the
+    // second of each is held to its time and kept, the first dropped.
+    QTest::newRow("frames every 16 ms: every second one, held to 33 ms apart")
         << QList<int>{10, 20, 30, 40, 50, 60, 70, 80}
         << QList<qint64>{1000, 1016, 1032, 1048, 1064, 1080, 1096, 1112, 1128}
-        << QStringList{"L11", "L23"};
-    QTest::newRow("a frame within 33 ms of the start is dropped; 33 ms passes")
-        << QList<int>{10, 20, 30} << QList<qint64>{500, 532, 533, 560} << QStringList{"L7"};
+        << QStringList{"L7", "L15", "L23", "L31"};
+    QTest::newRow("a frame more than the hold early is dropped; 33 ms passes")
+        << QList<int>{10, 20, 30} << QList<qint64>{500, 528, 533, 560} << QStringList{"L7"};
+    // The frame at 31 is sent at 33: the one at 60 is 29 ms after its
+    // arrival but only 27 after it was sent.
+    QTest::newRow("a held frame counts from when it was sent")
+        << QList<int>{10, 20} << QList<qint64>{0, 31, 60} << QStringList{"L3"};
     QTest::newRow("eight silent frames give five zeros")
         << QList<int>(8, 0) << QList<qint64>{0, 40, 80, 120, 160, 200, 240, 280, 320}
         << QStringList(5, "Z");
@@ -105,6 +112,27 @@ void TestCapturePacing::run_emits_paced_frames() {
     QCOMPARE(recorder.statuses(),
              (QList<AudioCaptureStatus>{AudioCaptureStatus::CONNECTING, AudioCaptureStatus::ENABLED,
                                         AudioCaptureStatus::DISABLED}));
+}
+
+// cava.exe on Windows writes about 61 frames a second, so two frames span
+// 32.8 ms: a rule that dropped them let only every third frame through.
+void TestCapturePacing::a_stream_just_over_60_a_second_gives_30() {
+    constexpr int FRAMES = 122; // two seconds
+    QList<qint64> times{0};
+    for (int i = 1; i <= FRAMES; ++i)
+        times.append(qint64(i * 16.4 + 0.5));
+    FakeCava fake;
+    fake.set_frames(QByteArray(FRAMES * SpectrumFrame::BANDS, char(200)));
+
+    BaseAudioCapture::Options options = fake.options();
+    options.clock = scripted_clock(times);
+    LinuxAudioCapture capture(options);
+    CaptureRecorder recorder(capture);
+
+    QVERIFY(capture.start());
+    QVERIFY(recorder.wait_for(AudioCaptureStatus::DISABLED));
+    const int sent = int(recorder.frames().size());
+    QVERIFY2(sent >= 58 && sent <= 61, qPrintable(QString::number(sent)));
 }
 
 void TestCapturePacing::levels_keep_band_order() {
