@@ -1,7 +1,7 @@
 # The Windows installer: `cpack -G NSIS` in a Windows build folder (Debian's
 # nsis package provides makensis). A machine-wide install under Program
 # Files: the program, the DLLs and Qt plugins it imports, translations and
-# assets in one folder, a Start menu entry, and an inbound firewall rule for
+# assets in one folder, cava.exe, one Start menu entry, and an inbound firewall rule for
 # the link's UDP port. The uninstaller also removes the start-at-login entry.
 
 # Qt's root folder, from its Core package (…/lib/cmake/Qt6Core).
@@ -15,13 +15,33 @@ install(CODE "
   set(TAV_OBJDUMP \"${TAV_OBJDUMP}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/TavWindowsRuntime.cmake\")")
 
-# Where the spectrum analyser goes: the installer says it, and a note waits
-# in the folder itself.
-set(_cava_note ${CMAKE_BINARY_DIR}/package/cava/README.txt)
-file(WRITE ${_cava_note}
-  "Tavelorium Connect reads the sound spectrum from cava for Windows.\r\n"
-  "Put cava.exe (with the files that come with it) in this folder.\r\n")
-install(FILES ${_cava_note} DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
+# The spectrum analyser: cava.exe as tools/build-cava-win makes it, with its
+# licence texts; the archive of its source goes beside the installer, where
+# the legal text says it is. Without it the installer says where a cava.exe
+# of the user's own belongs.
+set(TAV_WINDOWS_CAVA_DIR "" CACHE PATH
+  "What tools/build-cava-win made (cava.exe, its licences, its source archive), for the installer")
+set(_cava_source_archive cava-0.10.4-windows-source.tar.xz)
+if(TAV_WINDOWS_CAVA_DIR)
+  foreach(_file cava.exe LICENSE-cava.txt COPYING-fftw.txt ${_cava_source_archive})
+    if(NOT EXISTS ${TAV_WINDOWS_CAVA_DIR}/${_file})
+      message(FATAL_ERROR "TAV_WINDOWS_CAVA_DIR has no ${_file}: run tools/build-cava-win")
+    endif()
+  endforeach()
+  install(PROGRAMS ${TAV_WINDOWS_CAVA_DIR}/cava.exe DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
+  install(FILES ${TAV_WINDOWS_CAVA_DIR}/LICENSE-cava.txt ${TAV_WINDOWS_CAVA_DIR}/COPYING-fftw.txt
+    DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
+  configure_file(${TAV_WINDOWS_CAVA_DIR}/${_cava_source_archive}
+    ${CMAKE_BINARY_DIR}/${_cava_source_archive} COPYONLY)
+  set(_finish_text "")
+else()
+  set(_cava_note ${CMAKE_BINARY_DIR}/package/cava/README.txt)
+  file(WRITE ${_cava_note}
+    "Tavelorium Connect reads the sound spectrum from cava for Windows.\r\n"
+    "Put cava.exe (with the files that come with it) in this folder.\r\n")
+  install(FILES ${_cava_note} DESTINATION ${TAV_INSTALL_SRCDIR}/cava)
+  set(_finish_text "!define MUI_FINISHPAGE_TEXT \\\"The sound spectrum needs cava for Windows: put cava.exe in $INSTDIR\\\\cava.\\\"\n")
+endif()
 
 get_directory_property(_port DIRECTORY ${PROJECT_SOURCE_DIR}/assets DEFINITION TAV_LINK_PORT)
 set(_name "Tavelorium Connect")
@@ -46,7 +66,8 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_FILE_NAME "tavelorium-connect-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${_name}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${_name}")
-set(CPACK_PACKAGE_EXECUTABLES "tavelorium-connect" "${_name}")
+# No CPACK_PACKAGE_EXECUTABLES: the one Start menu shortcut is made by
+# install-extra.nsh, at the top level.
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_BINARY_DIR}/package/license.rtf")
 set(CPACK_NSIS_PACKAGE_NAME "${_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${_name}")
@@ -64,8 +85,8 @@ set(CPACK_NSIS_MUI_UNIICON "${TAV_APP_ICO}")
 # wine is installed).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
 !include FileFunc.nsh
-!define MUI_FINISHPAGE_TEXT \\\"The sound spectrum needs cava for Windows: put cava.exe in $INSTDIR\\\\cava.\\\"
-Function un.onUninstSuccess
+!define MUI_STARTMENUPAGE_TEXT_TOP \\\"Tavelorium Connect gets one shortcut, at the top of the Start menu.\\\"
+${_finish_text}Function un.onUninstSuccess
   DeleteRegKey /ifempty HKLM \\\"Software\\\\${CPACK_PACKAGE_VENDOR}\\\"
 FunctionEnd")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include \\\"${CMAKE_BINARY_DIR}/package/install-extra.nsh\\\"")

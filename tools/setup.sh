@@ -75,6 +75,8 @@ if [ "$mode" = test ]; then
         nftables
         # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
         g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
+        # cava.exe from Debian's source packages (tools/build-cava-win)
+        patch xz-utils debian-archive-keyring
     )
 fi
 
@@ -249,9 +251,12 @@ run_windows_stage() {
         rm -rf "$root/build-win-qt" && mkdir -p "$root/build-win-qt"
         tar -C "$root/build-win-qt" -I zstd -xf "$archive"
     fi
+    # The installer's cava.exe, from Debian's sources; cached outside the clone.
+    stage "cava for windows" "$root/tools/build-cava-win" "$root/build-win-cava"
     stage "windows build" configure_and_build build-win \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON
+        -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DTAV_WERROR=ON \
+        -DTAV_WINDOWS_CAVA_DIR="$root/build-win-cava"
     # The window tests take turns on the suite's one display (a resource
     # lock); the others run beside them.
     stage "wine tests" run_ctest build-win wine \

@@ -1,0 +1,2 @@
+// mingw-w64 names its headers in lower case; cava includes them as MSVC spells them.
+#include <windows.h>
