@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>Bisher hat kein Telefon geantwortet. Prüfen Sie, ob das Telefon im selben Netzwerk ist wie dieser Computer (kein Gastnetz, kein VPN dazwischen) und ob die Firewall den UDP-Port %1 hereinlässt. Wenn dieses Netzwerk keine Broadcasts weitergibt, geben Sie oben die Adresse des Telefons ein.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 hat kein Wiedergabegerät zum Abhören gefunden. Schließen Sie Lautsprecher oder Kopfhörer an oder aktivieren Sie ein Wiedergabegerät in den Soundeinstellungen.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 ist abgestürzt (Ausnahme 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

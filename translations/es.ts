@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>Todavía no ha respondido ningún teléfono. Comprueba que el teléfono está en la misma red que este PC (no en una red de invitados y sin una VPN entre ellos) y que el cortafuegos deja entrar el puerto UDP %1. Si esta red no transmite los broadcasts, escribe arriba la dirección del teléfono.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 no encontró ningún dispositivo de reproducción que escuchar. Conecte altavoces o auriculares, o active un dispositivo de reproducción en la configuración de sonido.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 se bloqueó (excepción 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

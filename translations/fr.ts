@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>Aucun téléphone n’a encore répondu. Vérifiez que le téléphone est sur le même réseau que ce PC (pas un réseau invité, sans VPN entre les deux) et que le pare-feu laisse entrer le port UDP %1. Si ce réseau ne transmet pas les diffusions (broadcasts), saisissez l’adresse du téléphone ci-dessus.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 n’a trouvé aucun périphérique de lecture à écouter. Branchez des haut-parleurs ou un casque, ou activez un périphérique de lecture dans les paramètres du son.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 a planté (exception 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>まだどのスマートフォンからも応答がありません。スマートフォンがこの PC と同じネットワークにあること（ゲストネットワークではなく、間に VPN がないこと）と、ファイアウォールが UDP ポート %1 の受信を許可していることを確認してください。このネットワークがブロードキャストを通さない場合は、上にスマートフォンのアドレスを入力してください。</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 が聴き取る再生デバイスが見つかりません。スピーカーかヘッドホンを接続するか、サウンドの設定で再生デバイスを有効にしてください。</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 がクラッシュしました（例外 0x%2）。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>아직 응답한 휴대폰이 없습니다. 휴대폰이 이 PC와 같은 네트워크에 있는지(게스트 네트워크가 아니고 사이에 VPN이 없는지), 방화벽이 UDP 포트 %1의 수신을 허용하는지 확인하세요. 이 네트워크가 브로드캐스트를 전달하지 않으면 위에 휴대폰 주소를 입력하세요.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1이(가) 들을 재생 장치를 찾지 못했습니다. 스피커나 헤드폰을 연결하거나 소리 설정에서 재생 장치를 켜세요.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1이(가) 비정상 종료되었습니다(예외 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

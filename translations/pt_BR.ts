@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>Nenhum celular respondeu ainda. Verifique se o celular está na mesma rede que este PC (não em uma rede de convidados, sem VPN entre eles) e se o firewall deixa entrar a porta UDP %1. Se esta rede não repassa broadcasts, digite acima o endereço do celular.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 não encontrou nenhum dispositivo de reprodução para ouvir. Conecte alto-falantes ou fones de ouvido, ou ative um dispositivo de reprodução nas configurações de som.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 travou (exceção 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

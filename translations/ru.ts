@@ -210,6 +210,14 @@
         <source>No phone has answered yet. Check that the phone is on the same network as this computer (not a guest network, without a VPN between them) and that a firewall lets UDP port %1 in. If this network does not pass broadcasts on, enter the phone&apos;s address above.</source>
         <translation>Пока ни один телефон не ответил. Проверьте, что телефон находится в той же сети, что и этот компьютер (не в гостевой сети и без VPN между ними), и что брандмауэр пропускает входящие пакеты на UDP-порт %1. Если эта сеть не передаёт широковещательные пакеты, введите выше адрес телефона.</translation>
     </message>
+    <message>
+        <source>%1 found no playback device to listen to. Connect speakers or headphones, or turn on a playback device in the sound settings.</source>
+        <translation>%1 не нашёл устройства воспроизведения, которое можно слушать. Подключите колонки или наушники либо включите устройство воспроизведения в настройках звука.</translation>
+    </message>
+    <message>
+        <source>%1 crashed (exception 0x%2).</source>
+        <translation>%1 аварийно завершился (исключение 0x%2).</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

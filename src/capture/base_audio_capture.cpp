@@ -218,8 +218,8 @@ void BaseAudioCapture::_report_early_end(const QString &when) {
     const std::optional<int> status = child ? child->wait_for_exit(EXIT_GRACE_MS) : std::nullopt;
     CaptureProblem problem = _problem(CaptureProblem::ENDED);
     problem.exit_status = status;
-    if (_says_no_sound_server(problem.said))
-        problem.kind = CaptureProblem::NO_SOUND_SERVER;
+    if (const std::optional<CaptureProblem::Kind> kind = _kind_said(problem.said))
+        problem.kind = *kind;
     QString how;
     if (!status)
         how = QStringLiteral("stopped sending");

@@ -118,10 +118,11 @@ protected:
     // What the child said about its end (the tail of what it printed), when
     // the variant keeps it. Called before _finish_run.
     virtual QString _child_said() const { return {}; }
-    // True when what the child said means it found no sound server.
-    virtual bool _says_no_sound_server(const QString &said) const {
+    // What the child's last words mean, when they name a cause the window
+    // words better than it does (no sound server, no playback device).
+    virtual std::optional<CaptureProblem::Kind> _kind_said(const QString &said) const {
         Q_UNUSED(said);
-        return false;
+        return std::nullopt;
     }
     // The package that installs the analyser, when the platform has one.
     virtual QString _package() const { return {}; }

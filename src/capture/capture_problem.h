@@ -12,6 +12,7 @@ struct CaptureProblem {
     enum Kind {
         NOT_INSTALLED,   // the analyser could not be started at all
         NO_SOUND_SERVER, // it ended at once: no sound server to listen to
+        NO_PLAYBACK_DEVICE, // it ended at once: no playback device to listen to (Windows)
         ENDED,           // it ended by itself, for a reason of its own
         FAILED,          // a step of ours before the first frame failed
     };
@@ -21,8 +22,9 @@ struct CaptureProblem {
     QString program;
     // The package that installs it, where the platform has one.
     QString package;
-    // ENDED: its exit status, or minus the signal that ended it; none when it
-    // only stopped sending.
+    // ENDED: its exit status, or minus the signal that ended it (Unix); on
+    // Windows a crash's exception code (0xC0000005 and the like) as the
+    // negative int it is. None when it only stopped sending.
     std::optional<int> exit_status;
     // The last words it printed, in its own language.
     QString said;

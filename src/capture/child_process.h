@@ -17,8 +17,8 @@ struct ChildSpec {
     bool pipe_stdout = false;
     // Standard error: discarded, or shared with ours.
     bool discard_stderr = false;
-    // Standard output (unless piped) and error appended to this file instead
-    // (Unix), so a child that ends early can be asked why.
+    // Standard output (unless piped) and error appended to this file instead,
+    // so a child that ends early can be asked why.
     QString messages_path;
     // Keep any console window of the child out of sight (Windows).
     bool hidden_window = false;

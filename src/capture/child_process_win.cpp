@@ -2,6 +2,8 @@
 
 #include "capture/capture_error.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <mutex>
 #include <string>
@@ -93,9 +95,29 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
     HANDLE nul =
         CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     &inheritable, OPEN_EXISTING, 0, nullptr);
+    // The messages file, appended to, which the caller reads while the child
+    // still has it open.
+    HANDLE messages = nullptr;
+    if (!launch.messages_path.isEmpty()) {
+        messages = CreateFileW(reinterpret_cast<const wchar_t *>(
+                                   QDir::toNativeSeparators(launch.messages_path).utf16()),
+                               FILE_APPEND_DATA | SYNCHRONIZE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               &inheritable, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (messages == INVALID_HANDLE_VALUE) {
+            const QString error = last_error_text();
+            if (out_read)
+                CloseHandle(out_read);
+            if (out_write)
+                CloseHandle(out_write);
+            CloseHandle(nul);
+            throw CaptureError(
+                QStringLiteral("cannot open %1: %2").arg(launch.messages_path, error));
+        }
+    }
     // Our own standard error, when the child shares it, as an inheritable copy.
-    HANDLE err = nullptr;
-    if (!launch.discard_stderr) {
+    HANDLE err = messages;
+    if (!messages && !launch.discard_stderr) {
         HANDLE own = GetStdHandle(STD_ERROR_HANDLE);
         if (own && own != INVALID_HANDLE_VALUE)
             DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &err, 0, TRUE,
@@ -109,7 +131,7 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
         startup.StartupInfo.wShowWindow = SW_HIDE;
     }
     startup.StartupInfo.hStdInput = nul;
-    startup.StartupInfo.hStdOutput = launch.pipe_stdout ? out_write : nul;
+    startup.StartupInfo.hStdOutput = launch.pipe_stdout ? out_write : messages ? messages : nul;
     startup.StartupInfo.hStdError = err ? err : nul;
 
     // Only these handles go to the child, not whatever else of ours happens

@@ -1,6 +1,7 @@
 #include "capture/linux_audio_capture.h"
 
 #include "capture/capture_error.h"
+#include "capture/child_messages.h"
 #include "capture/child_process.h"
 #include "capture/named_pipe.h"
 #include "prefs/definitions.h"
@@ -9,12 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 
 namespace {
-
-// Enough for the last message or two of the analyser.
-constexpr qint64 ERROR_TAIL = 400;
 
 // The default is only worked out when needed: finding the runtime folder may
 // create it, and Qt complains each time it has to fall back.
@@ -77,13 +74,13 @@ ByteStream *LinuxAudioCapture::_open_run() {
     if (_config->write(text) != text.size() || !_config->flush())
         throw CaptureError(
             QStringLiteral("cannot write the configuration file: %1").arg(_config->errorString()));
-    _errors = temporary_file(folder, QStringLiteral("cava-XXXXXX.err"));
+    _errors = std::make_unique<ChildMessages>(folder, QStringLiteral("cava-XXXXXX.err"));
 
     ChildSpec launch;
     launch.program = cava_bin;
     launch.arguments = {QStringLiteral("-p"), _config->fileName()};
     // Its complaints (some of them on standard output) are kept for the log.
-    launch.messages_path = _errors->fileName();
+    launch.messages_path = _errors->path();
     const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
 
@@ -101,29 +98,17 @@ void LinuxAudioCapture::_finish_run() {
 }
 
 QString LinuxAudioCapture::_child_said() const {
-    if (!_errors)
-        return {};
-    const qint64 size = _errors->size();
-    if (size <= 0 || !_errors->seek(std::max<qint64>(0, size - ERROR_TAIL)))
-        return {};
-    // Terminal escapes (cava sets the window title) and line breaks would
-    // garble a one-line diagnostic.
-    static const QRegularExpression escapes(
-        QStringLiteral("\x1b(\\][^\x07\x1b]*(\x07|\x1b\\\\)|\\[[0-9;?]*[A-Za-z])"));
-    QString text = QString::fromLocal8Bit(_errors->readAll()).remove(escapes);
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    return text.simplified();
+    return _errors ? _errors->last_words() : QString();
 }
 
-bool LinuxAudioCapture::_says_no_sound_server(const QString &said) const {
+std::optional<CaptureProblem::Kind> LinuxAudioCapture::_kind_said(const QString &said) const {
     // What cava prints when it cannot reach PulseAudio (or PipeWire's
     // stand-in for it) at its start, or loses it.
     static const QRegularExpression no_server(
         QStringLiteral("pulseaudio is running|pulseaudio.*(connection refused|connection "
                        "terminated|no such file or directory)"),
         QRegularExpression::CaseInsensitiveOption);
-    return no_server.match(said).hasMatch();
+    if (no_server.match(said).hasMatch())
+        return CaptureProblem::NO_SOUND_SERVER;
+    return std::nullopt;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ChildMessages;
 class FdStream;
 
 // The analyser writes its frames into a named pipe that this capture reads.
@@ -32,12 +33,12 @@ protected:
     ByteStream *_open_run() override;
     void _finish_run() override;
     QString _child_said() const override;
-    bool _says_no_sound_server(const QString &said) const override;
+    std::optional<CaptureProblem::Kind> _kind_said(const QString &said) const override;
     QString _package() const override { return QStringLiteral("cava"); }
 
 private:
     std::unique_ptr<FdStream> _pipe;
     std::unique_ptr<QTemporaryFile> _config;
     // What the child printed, read when it ends early.
-    std::unique_ptr<QTemporaryFile> _errors;
+    std::unique_ptr<ChildMessages> _errors;
 };

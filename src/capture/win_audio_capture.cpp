@@ -1,6 +1,7 @@
 #include "capture/win_audio_capture.h"
 
 #include "capture/capture_error.h"
+#include "capture/child_messages.h"
 #include "capture/child_process.h"
 #include "capture/leading_text.h"
 #include "prefs/definitions.h"
@@ -64,6 +65,8 @@ ByteStream *WinAudioCapture::_open_run() {
         throw CaptureError(
             QStringLiteral("cannot write %1: %2").arg(config_path, config.errorString()));
     config.close();
+    _errors = std::make_unique<ChildMessages>(QFileInfo(config_path).absolutePath(),
+                                              QStringLiteral("cava-XXXXXX.err"));
 
     Q_EMIT status_signal(AudioCaptureStatus::CONNECTING);
 
@@ -71,10 +74,28 @@ ByteStream *WinAudioCapture::_open_run() {
     launch.program = program();
     launch.arguments = {QStringLiteral("-p"), config_path};
     launch.pipe_stdout = true;
-    launch.discard_stderr = true;
+    // Its reasons for ending early (the project's cava.exe prints one line).
+    launch.messages_path = _errors->path();
     launch.hidden_window = true;
     const std::shared_ptr<ChildProcess> child = _start_child(launch);
     _write_pid_file(child->pid());
     _frames = std::make_unique<LeadingTextStripper>(*child->output());
     return _frames.get();
+}
+
+void WinAudioCapture::_finish_run() {
+    _frames.reset();
+    _errors.reset(); // removes the file
+}
+
+QString WinAudioCapture::_child_said() const {
+    return _errors ? _errors->last_words() : QString();
+}
+
+std::optional<CaptureProblem::Kind> WinAudioCapture::_kind_said(const QString &said) const {
+    // The project's cava.exe, when Windows has no playback device (or none
+    // enabled) to take the sound from.
+    if (said.contains(QLatin1String("no playback device found")))
+        return CaptureProblem::NO_PLAYBACK_DEVICE;
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ChildMessages;
 class LeadingTextStripper;
 
 // The analyser writes its frames to its standard output, which this capture
@@ -28,8 +29,13 @@ public:
 
 protected:
     ByteStream *_open_run() override;
+    void _finish_run() override;
+    QString _child_said() const override;
+    std::optional<CaptureProblem::Kind> _kind_said(const QString &said) const override;
 
 private:
     // The child's standard output without the text some cavas print first.
     std::unique_ptr<LeadingTextStripper> _frames;
+    // What the child printed on standard error, read when it ends early.
+    std::unique_ptr<ChildMessages> _errors;
 };

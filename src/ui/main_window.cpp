@@ -230,12 +230,24 @@ QString MainWindow::capture_problem_text(const CaptureProblem &problem) {
                   "sound server, or log in to a desktop session with sound.")
                    .arg(problem.program) +
                u' ' + again;
+    case CaptureProblem::NO_PLAYBACK_DEVICE:
+        return tr("%1 found no playback device to listen to. Connect speakers or headphones, or "
+                  "turn on a playback device in the sound settings.")
+                   .arg(problem.program) +
+               u' ' + again;
     case CaptureProblem::ENDED: {
         QString text;
         if (!problem.exit_status)
             text = tr("%1 stopped sending sound levels.").arg(problem.program);
+#ifdef Q_OS_WIN
+        else if (*problem.exit_status < 0)
+            text = tr("%1 crashed (exception 0x%2).")
+                       .arg(problem.program)
+                       .arg(quint32(*problem.exit_status), 8, 16, QLatin1Char('0'));
+#else
         else if (*problem.exit_status < 0)
             text = tr("%1 was ended by signal %2.").arg(problem.program).arg(-*problem.exit_status);
+#endif
         else
             text = tr("%1 ended with exit status %2.").arg(problem.program).arg(*problem.exit_status);
         if (!problem.said.isEmpty())

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void text_before_the_frames_shifts_none();
     void stop_kills_the_child();
     void missing_analyser_says_where_it_goes();
+    void early_end_says_why_data();
+    void early_end_says_why();
 };
 
 void TestWinAudioCapture::default_paths() {
@@ -103,6 +105,45 @@ void TestWinAudioCapture::missing_analyser_says_where_it_goes() {
     QTRY_VERIFY(!run.capture.is_alive());
     QVERIFY(run.recorder.statuses().isEmpty());
     QVERIFY(run.fake.starts().isEmpty());
+}
+
+void TestWinAudioCapture::early_end_says_why_data() {
+    QTest::addColumn<QByteArray>("say");
+    QTest::addColumn<int>("kind");
+    // What the project's cava.exe prints when Windows has no playback device.
+    QTest::newRow("no playback device")
+        << QByteArray("cava: no playback device found (error 0x80070490)")
+        << int(CaptureProblem::NO_PLAYBACK_DEVICE);
+    QTest::newRow("another reason, in its own words")
+        << QByteArray("cava: the playback device offers no loopback capture (error 0x88890003)")
+        << int(CaptureProblem::ENDED);
+}
+
+// The analyser's standard error is kept for the window, its standard output
+// still carries only frames.
+void TestWinAudioCapture::early_end_says_why() {
+    QFETCH(QByteArray, say);
+    FakeCavaRun<WinAudioCapture> run(QStringLiteral("cava/cava.exe"));
+    QVERIFY(run.fake.install(QStringLiteral("cava/cava.exe")));
+    run.fake.set_before_open("exit");
+    run.fake.set_say(say.constData());
+    run.fake.set_exit_status(1);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Spectrum capture ended: cava.exe exited with status "
+                                            "1 .*; it said: " +
+                                            QRegularExpression::escape(QString::fromUtf8(say)) + "$"));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.problems().size(), 1);
+    const CaptureProblem problem = run.recorder.problems().first();
+    QTEST(int(problem.kind), "kind");
+    QCOMPARE(problem.said, QString::fromUtf8(say));
+    QCOMPARE(problem.exit_status, std::optional<int>(1));
+    QVERIFY(run.recorder.frames().isEmpty());
+    // The messages file goes with the run.
+    QCOMPARE(QDir(run.fake.path(QString())).entryList({"cava-*.err"}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWinAudioCapture)

@@ -373,9 +373,20 @@ private Q_SLOTS:
         QTest::newRow("ended with a status")
             << problem(CaptureProblem::ENDED, QStringLiteral("cava"), 1, QStringLiteral("bad"))
             << "cava ended with exit status 1. It said: “bad”" + again;
+        QTest::newRow("no playback device")
+            << problem(CaptureProblem::NO_PLAYBACK_DEVICE, QString())
+            << "cava found no playback device to listen to. Connect speakers or headphones, or "
+               "turn on a playback device in the sound settings." +
+                   again;
+#ifdef Q_OS_WIN
+        QTest::newRow("crashed")
+            << problem(CaptureProblem::ENDED, QStringLiteral("cava"), int(0xC0000005u))
+            << "cava crashed (exception 0xc0000005)." + again;
+#else
         QTest::newRow("ended by a signal")
             << problem(CaptureProblem::ENDED, QStringLiteral("cava"), -9)
             << "cava was ended by signal 9." + again;
+#endif
         QTest::newRow("stopped sending")
             << problem(CaptureProblem::ENDED) << "cava stopped sending sound levels." + again;
         QTest::newRow("a step failed")
