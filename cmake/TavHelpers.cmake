@@ -9,7 +9,7 @@ set(TAV_WINDOWS_TESTS
   tst_qt_switch
   tst_settings_base_window tst_mini_player_window tst_player_settings_dialog
   tst_main_window tst_dialogs tst_audio_player tst_window_director
-  tst_win_audio_capture tst_leftover_process tst_frame_reader tst_leading_text
+  tst_win_audio_capture tst_leftover_process tst_frame_reader tst_leading_text tst_child_messages
   tst_single_instance tst_start_at_login
   tst_prefs_file tst_cover_transfer tst_fit_record tst_socket_manager_stop tst_interface_broadcasts
   tst_audio_meta tst_base_audio_controller tst_async_manager tst_thumbnail_manager

@@ -263,8 +263,7 @@ run_windows_stage() {
         "$root/tests/wine/wine-suite" "$root/build-win" "$qt" --output-on-failure --timeout 300 \
         -j "$test_jobs"
     stage "installer check" "$root/tests/wine/installer-check" "$root/build-win"
-    stage "wine lab" "$root/tests/wine/lab-check" "$root/build-win" "$qt" \
-        "$root/build-asan/bin/phone-sim"
+    stage "wine lab" "$root/tests/wine/lab-check" "$root/build-win" "$root/build-asan/bin/phone-sim"
 }
 
 build_package() {

@@ -95,13 +95,14 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
     HANDLE nul =
         CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     &inheritable, OPEN_EXISTING, 0, nullptr);
-    // The messages file, appended to, which the caller reads while the child
-    // still has it open.
+    // The messages file, written from its end, which the caller reads while
+    // the child still has it open. (Plain write access: the C runtime of a
+    // child such as cava.exe loses what it writes to an append-only handle.)
     HANDLE messages = nullptr;
     if (!launch.messages_path.isEmpty()) {
         messages = CreateFileW(reinterpret_cast<const wchar_t *>(
                                    QDir::toNativeSeparators(launch.messages_path).utf16()),
-                               FILE_APPEND_DATA | SYNCHRONIZE,
+                               GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                &inheritable, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (messages == INVALID_HANDLE_VALUE) {
@@ -114,6 +115,7 @@ ChildProcess::ChildProcess(const ChildSpec &launch) : _impl(std::make_unique<Imp
             throw CaptureError(
                 QStringLiteral("cannot open %1: %2").arg(launch.messages_path, error));
         }
+        SetFilePointer(messages, 0, nullptr, FILE_END);
     }
     // Our own standard error, when the child shares it, as an inheritable copy.
     HANDLE err = messages;

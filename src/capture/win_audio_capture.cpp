@@ -72,7 +72,9 @@ ByteStream *WinAudioCapture::_open_run() {
 
     ChildSpec launch;
     launch.program = program();
-    launch.arguments = {QStringLiteral("-p"), config_path};
+    // In Windows' own spelling: cava hands the path to Windows' profile
+    // functions, which take it apart themselves.
+    launch.arguments = {QStringLiteral("-p"), QDir::toNativeSeparators(config_path)};
     launch.pipe_stdout = true;
     // Its reasons for ending early (the project's cava.exe prints one line).
     launch.messages_path = _errors->path();

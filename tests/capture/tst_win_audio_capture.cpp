@@ -48,7 +48,7 @@ void TestWinAudioCapture::run_reads_frames_from_standard_output() {
     const QList<QJsonObject> starts = run.fake.starts();
     QCOMPARE(starts.size(), 1);
     QCOMPARE(starts[0]["argv"].toVariant().toStringList(),
-             (QStringList{"-p", run.fake.path("cava_config.conf")}));
+             (QStringList{"-p", QDir::toNativeSeparators(run.fake.path("cava_config.conf"))}));
     const QByteArray expected = "\r\n"
                                 "[general]\r\n"
                                 "bars = 128\r\n"
