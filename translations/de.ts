@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1 ist abgestürzt (Ausnahme 0x%2).</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1 wurde gestartet, hat aber keine Pegel gesendet und wurde deshalb beendet.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1 se bloqueó (excepción 0x%2).</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1 se inició pero no envió niveles de sonido, así que se detuvo.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

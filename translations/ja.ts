@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1 がクラッシュしました（例外 0x%2）。</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1 は起動しましたが音量レベルを送らなかったため、停止しました。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1이(가) 비정상 종료되었습니다(예외 0x%2).</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1이(가) 시작되었지만 소리 레벨을 보내지 않아 중지했습니다.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1 travou (exceção 0x%2).</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1 foi iniciado, mas não enviou níveis de som, então foi interrompido.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

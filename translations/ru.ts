@@ -218,6 +218,10 @@
         <source>%1 crashed (exception 0x%2).</source>
         <translation>%1 аварийно завершился (исключение 0x%2).</translation>
     </message>
+    <message>
+        <source>%1 started but sent no sound levels, so it was stopped.</source>
+        <translation>%1 запустился, но не передал уровни звука, поэтому был остановлен.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowUi</name>

@@ -4,6 +4,7 @@
 #include "capture/capture_error.h"
 #include "capture/capture_log.h"
 #include "capture/child_process.h"
+#include "capture/first_frame_watch.h"
 #include "capture/process_lookup.h"
 #include "prefs/definitions.h"
 
@@ -46,7 +47,9 @@ QString BaseAudioCapture::TEMP_PROCESS_PID_PATH() {
 BaseAudioCapture::BaseAudioCapture(QString program, const Options &options, QObject *parent)
     : QObject(parent), _program(std::move(program)),
       _pid_file(options.pid_file.isEmpty() ? TEMP_PROCESS_PID_PATH() : options.pid_file),
-      _clock(options.clock ? options.clock : Clock(steady_ms)) {
+      _clock(options.clock ? options.clock : Clock(steady_ms)),
+      _first_frame_timeout(options.first_frame_timeout.count() > 0 ? options.first_frame_timeout
+                                                                    : FIRST_FRAME_TIMEOUT) {
     qRegisterMetaType<SpectrumFrame>();
     qRegisterMetaType<AudioCaptureStatus>();
     qRegisterMetaType<CaptureProblem>();
@@ -169,10 +172,17 @@ void BaseAudioCapture::_run() {
     if (!_leftover_step_done.exchange(true))
         _maybe_kill_previous_process();
 
+    // An analyser that starts but sends nothing is ended, so the run ends
+    // and says so instead of connecting for ever.
+    FirstFrameWatch watch(_first_frame_timeout, [this] {
+        if (std::shared_ptr<ChildProcess> child = _current_child())
+            child->kill();
+    });
     ByteStream *source = nullptr;
     try {
         source = _open_run();
     } catch (const CaptureError &e) {
+        watch.settle();
         // A child started before the failing step would write into whatever
         // the step refused, or hold the sound device for nothing.
         if (std::shared_ptr<ChildProcess> child = _current_child())
@@ -188,12 +198,14 @@ void BaseAudioCapture::_run() {
         return;
     }
     if (!source) {
+        watch.settle();
         if (!_stop_requested())
-            _report_early_end(QStringLiteral("before opening its pipe"));
+            _report_early_end(QStringLiteral("before opening its pipe"), watch.fired());
     } else {
-        _frame_loop(*source);
+        _frame_loop(*source, watch);
+        watch.settle();
         if (!_stop_requested())
-            _report_early_end(QStringLiteral("while streaming"));
+            _report_early_end(QStringLiteral("while streaming"), watch.fired());
     }
     if (std::shared_ptr<ChildProcess> child = _current_child())
         child->kill_and_wait();
@@ -210,7 +222,7 @@ CaptureProblem BaseAudioCapture::_problem(CaptureProblem::Kind kind) const {
     return problem;
 }
 
-void BaseAudioCapture::_report_early_end(const QString &when) {
+void BaseAudioCapture::_report_early_end(const QString &when, bool sent_nothing) {
     const std::shared_ptr<ChildProcess> child = _current_child();
     // A child whose output has just ended is usually on its way out; its
     // exit status says more than "it stopped", and its last words are all
@@ -221,7 +233,13 @@ void BaseAudioCapture::_report_early_end(const QString &when) {
     if (const std::optional<CaptureProblem::Kind> kind = _kind_said(problem.said))
         problem.kind = *kind;
     QString how;
-    if (!status)
+    if (sent_nothing) {
+        // Its exit status is the kill's.
+        problem.kind = CaptureProblem::NO_FRAMES;
+        problem.exit_status.reset();
+        how = QStringLiteral("sent nothing for %1 ms and was ended")
+                  .arg(_first_frame_timeout.count());
+    } else if (!status)
         how = QStringLiteral("stopped sending");
     else if (*status < 0)
         how = QStringLiteral("was ended by signal %1").arg(-*status);
@@ -235,10 +253,11 @@ void BaseAudioCapture::_report_early_end(const QString &when) {
     Q_EMIT problem_signal(problem);
 }
 
-void BaseAudioCapture::_frame_loop(ByteStream &source) {
+void BaseAudioCapture::_frame_loop(ByteStream &source, FirstFrameWatch &watch) {
     qint64 reference = _clock();
     Q_EMIT status_signal(AudioCaptureStatus::ENABLED);
     int silent_run = 0;
+    bool first = true;
     SpectrumFrame::Raw raw;
     while (!_stop_request.load()) {
         // Every frame is read in full, also the ones dropped below, so the
@@ -246,6 +265,10 @@ void BaseAudioCapture::_frame_loop(ByteStream &source) {
         // it was told are unwanted.
         if (source.read_full(reinterpret_cast<char *>(raw.data()), BANDS, _stop_request) < BANDS)
             break;
+        if (first) {
+            watch.settle();
+            first = false;
+        }
         const qint64 t = _clock();
         const qint64 early = reference + SEND_DELAY - t;
         if (early > SEND_HOLD)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 
 class ByteStream;
 class ChildProcess;
+class FirstFrameWatch;
 struct ChildSpec;
 
 // Wall-clock time in whole milliseconds since the Unix epoch, rounded to the
@@ -38,10 +40,12 @@ qint64 now();
 //    get them queued; a receiver connected with Qt::DirectConnection runs on
 //    the reader, must return quickly (the next frame waits) and must not call
 //    stop. After stop returns, nothing more is emitted until the next start.
+//  * A run whose analyser sends no frame within the first-frame timeout
+//    ends it (a watch thread of the run's own, joined by the run's end).
 //  * Every early end of a run (the analyser missing, a first step failing,
-//    the analyser exiting before or while streaming) is logged under
-//    lcCapture with its reason and announced by problem_signal, on the
-//    reader thread like the statuses: after CONNECTING when a first step
+//    the analyser exiting before or while streaming, or sending nothing)
+//    is logged under lcCapture with its reason and announced by
+//    problem_signal, on the reader thread like the statuses: after CONNECTING when a first step
 //    failed (no status follows, so CONNECTING stays the last one), before
 //    DISABLED when the analyser ended by itself. A run that stop ends has
 //    no problem.
@@ -57,6 +61,9 @@ public:
     // little over 60 frames a second puts two frames 32.8 ms apart, and
     // dropping those would let only every third frame through.
     static constexpr qint64 SEND_HOLD = 4;
+    // How long a run waits for the analyser's first frame before it ends the
+    // analyser and says so (cava gives up on its audio after 5 s itself).
+    static constexpr std::chrono::milliseconds FIRST_FRAME_TIMEOUT{10'000};
     // Silent frames emitted in a row before further ones are dropped.
     static constexpr int SILENT_RUN_LIMIT = 5;
     // The child's process id is kept in "cava_process.pid" so a later
@@ -74,6 +81,7 @@ public:
         QString raw_target;  // the named pipe (Linux)
         QString config_path; // the configuration file (Windows)
         Clock clock;         // milliseconds for the pacing between frames
+        std::chrono::milliseconds first_frame_timeout{}; // instead of FIRST_FRAME_TIMEOUT
     };
 
     ~BaseAudioCapture() override;
@@ -137,14 +145,15 @@ private:
     void _maybe_kill_previous_process();
     void _reader_main();
     void _run();
-    void _frame_loop(ByteStream &source);
-    void _report_early_end(const QString &what);
+    void _frame_loop(ByteStream &source, FirstFrameWatch &watch);
+    void _report_early_end(const QString &what, bool sent_nothing);
     CaptureProblem _problem(CaptureProblem::Kind kind) const;
     std::shared_ptr<ChildProcess> _current_child();
 
     const QString _program;
     const PidFile _pid_file;
     const Clock _clock;
+    const std::chrono::milliseconds _first_frame_timeout;
     std::atomic<bool> _leftover_step_done{false};
 
     std::mutex _control_mutex; // one start or stop at a time

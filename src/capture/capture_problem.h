@@ -13,6 +13,7 @@ struct CaptureProblem {
         NOT_INSTALLED,   // the analyser could not be started at all
         NO_SOUND_SERVER, // it ended at once: no sound server to listen to
         NO_PLAYBACK_DEVICE, // it ended at once: no playback device to listen to (Windows)
+        NO_FRAMES,       // it ran but sent nothing in time, and was ended
         ENDED,           // it ended by itself, for a reason of its own
         FAILED,          // a step of ours before the first frame failed
     };

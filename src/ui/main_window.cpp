@@ -235,6 +235,9 @@ QString MainWindow::capture_problem_text(const CaptureProblem &problem) {
                   "turn on a playback device in the sound settings.")
                    .arg(problem.program) +
                u' ' + again;
+    case CaptureProblem::NO_FRAMES:
+        return tr("%1 started but sent no sound levels, so it was stopped.").arg(problem.program) +
+               u' ' + again;
     case CaptureProblem::ENDED: {
         QString text;
         if (!problem.exit_status)

@@ -9,8 +9,19 @@
 template <class Capture>
 struct FakeCavaRun {
     explicit FakeCavaRun(const QString &name = {}) : capture(fake.options(name)), recorder(capture) {}
+    // With options of the test's own on top of the fake's.
+    template <class Adjust>
+    FakeCavaRun(const QString &name, Adjust adjust)
+        : capture(adjusted(fake.options(name), adjust)), recorder(capture) {}
 
     FakeCava fake;
     Capture capture;
     CaptureRecorder recorder;
+
+private:
+    template <class Adjust>
+    static BaseAudioCapture::Options adjusted(BaseAudioCapture::Options options, Adjust adjust) {
+        adjust(options);
+        return options;
+    }
 };

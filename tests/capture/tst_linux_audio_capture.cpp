@@ -31,6 +31,7 @@ private Q_SLOTS:
     void missing_program_leaves_connecting_and_start_retries();
     void early_end_is_logged_with_its_reason_data();
     void early_end_is_logged_with_its_reason();
+    void silent_analyser_is_ended_and_says_so();
     void stop_and_start_from_two_threads();
     void child_gets_no_other_descriptors();
 
@@ -438,6 +439,31 @@ void TestLinuxAudioCapture::child_gets_no_other_descriptors() {
     QVERIFY(!fds.contains(leaky[0]));
     QVERIFY(!fds.contains(leaky[1]));
     QVERIFY(fds.contains(0) && fds.contains(1) && fds.contains(2));
+}
+
+// An analyser that starts but never sends (cava 0.10's Windows input waiting
+// for ever for its audio) is ended after the first-frame timeout, and the
+// run says so instead of connecting for good.
+void TestLinuxAudioCapture::silent_analyser_is_ended_and_says_so() {
+    using namespace std::chrono_literals;
+    FakeCavaRun<LinuxAudioCapture> run(QString(), [](BaseAudioCapture::Options &options) {
+        options.first_frame_timeout = 300ms;
+    });
+    run.fake.set_before_open("hang");
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Spectrum capture ended: .* sent nothing for 300 ms "
+                                            "and was ended"));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.problems().size(), 1);
+    const CaptureProblem problem = run.recorder.problems().first();
+    QCOMPARE(problem.kind, CaptureProblem::NO_FRAMES);
+    QCOMPARE(problem.exit_status, std::nullopt);
+    const qint64 pid = run.fake.starts().value(0)["pid"].toInteger();
+    QVERIFY(pid > 0);
+    QVERIFY(!FakeCava::process_exists(pid));
 }
 
 QTEST_GUILESS_MAIN(TestLinuxAudioCapture)

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void text_before_the_frames_shifts_none();
     void stop_kills_the_child();
     void missing_analyser_says_where_it_goes();
+    void silent_analyser_is_ended_and_says_so();
     void early_end_says_why_data();
     void early_end_says_why();
 };
@@ -144,6 +145,31 @@ void TestWinAudioCapture::early_end_says_why() {
     QVERIFY(run.recorder.frames().isEmpty());
     // The messages file goes with the run.
     QCOMPARE(QDir(run.fake.path(QString())).entryList({"cava-*.err"}, QDir::Files), QStringList());
+}
+
+// An analyser that starts but never sends (cava 0.10's Windows input waiting
+// for ever for its audio) is ended after the first-frame timeout, and the
+// run says so instead of connecting for good.
+void TestWinAudioCapture::silent_analyser_is_ended_and_says_so() {
+    using namespace std::chrono_literals;
+    FakeCavaRun<WinAudioCapture> run(QString(), [](BaseAudioCapture::Options &options) {
+        options.first_frame_timeout = 300ms;
+    });
+    run.fake.set_before_open("hang");
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Spectrum capture ended: .* sent nothing for 300 ms "
+                                            "and was ended"));
+    QVERIFY(run.capture.start());
+    QVERIFY(run.recorder.wait_for(Status::DISABLED));
+    QTRY_VERIFY(!run.capture.is_alive());
+    QCOMPARE(run.recorder.problems().size(), 1);
+    const CaptureProblem problem = run.recorder.problems().first();
+    QCOMPARE(problem.kind, CaptureProblem::NO_FRAMES);
+    QCOMPARE(problem.exit_status, std::nullopt);
+    const qint64 pid = run.fake.starts().value(0)["pid"].toInteger();
+    QVERIFY(pid > 0);
+    QVERIFY(!FakeCava::process_exists(pid));
 }
 
 QTEST_GUILESS_MAIN(TestWinAudioCapture)

@@ -373,6 +373,9 @@ private Q_SLOTS:
         QTest::newRow("ended with a status")
             << problem(CaptureProblem::ENDED, QStringLiteral("cava"), 1, QStringLiteral("bad"))
             << "cava ended with exit status 1. It said: “bad”" + again;
+        QTest::newRow("sent nothing")
+            << problem(CaptureProblem::NO_FRAMES)
+            << "cava started but sent no sound levels, so it was stopped." + again;
         QTest::newRow("no playback device")
             << problem(CaptureProblem::NO_PLAYBACK_DEVICE, QString())
             << "cava found no playback device to listen to. Connect speakers or headphones, or "
