@@ -83,8 +83,8 @@ void MainSettingsDialog::on_theme_index_change(int index) {
 
 QtSwitchOption *MainSettingsDialog::add_autostart_option() {
     auto *option = new QtSwitchOption(QString(), _autostart->is_enabled());
-    connect(option->switch_, &QCheckBox::stateChanged, this,
-            [this](int state) { on_autostart_changed(state == Qt::Checked); });
+    connect(option->switch_, &QAbstractButton::toggled, this,
+            [this](bool on) { on_autostart_changed(on); });
     layout->addWidget(option);
     layout->addWidget(new QtDivider);
     return option;

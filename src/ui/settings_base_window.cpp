@@ -34,8 +34,8 @@ QtSwitchOption *SettingsBaseWindow::add_bool_option(PrefsKey key, const QString 
                                                     bool add_delimiter) {
     auto *row = new QtSwitchOption(title, prefs().get_bool(key));
     // Connected after the initial state, so opening a dialog writes nothing.
-    connect(row->switch_, &QCheckBox::stateChanged, this,
-            [this, key](int state) { on_bool_changed(key, state == Qt::Checked); });
+    connect(row->switch_, &QAbstractButton::toggled, this,
+            [this, key](bool on) { on_bool_changed(key, on); });
     layout->addWidget(row);
     if (add_delimiter)
         layout->addWidget(new QtDivider);

@@ -18,7 +18,7 @@ constexpr qreal DISABLED_OPACITY = 0.4;
 } // namespace
 
 QtSwitch::QtSwitch(bool checked) {
-    // Checked before stateChanged is connected: a switch born checked shows its knob
+    // Checked before toggled is connected: a switch born checked shows its knob
     // at the end at once instead of sliding there.
     setChecked(checked);
     setFixedSize(WIDTH, HEIGHT);
@@ -36,7 +36,9 @@ QtSwitch::QtSwitch(bool checked) {
     _animation->setEasingCurve(QEasingCurve::OutQuad);
     _animation->setDuration(ANIMATION_MS);
 
-    connect(this, &QCheckBox::stateChanged, this, &QtSwitch::start_transition);
+    // toggled, not stateChanged: the same for a two-state box, and not
+    // deprecated in later Qt.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { start_transition(on); });
 }
 
 void QtSwitch::set_circle_position(double position) {

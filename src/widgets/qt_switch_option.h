@@ -9,7 +9,7 @@ class QtSwitch;
 
 // Settings row: a title with a toggle switch at its right end. A left press anywhere
 // on the row flips the switch. Knows nothing of preferences: the dialog sets the
-// initial state and connects switch_->stateChanged.
+// initial state and connects switch_->toggled.
 class QtSwitchOption : public QFrame {
     Q_OBJECT
 

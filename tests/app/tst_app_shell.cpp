@@ -81,14 +81,12 @@ private Q_SLOTS:
         QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(false));
         QCOMPARE(icon_manager().theme(), QStringLiteral("light"));
 
-        // With "system" the platform decides: the palette here is light.
+        // With "system" the platform decides, here going dark.
         prefs().set(PrefsKey::THEME, QStringLiteral("system"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(20, 20, 20));
-        dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
-        QApplication::setPalette(dark);
+        shell::switch_platform_palette(true);
         QCOMPARE(qApp->styleSheet(), shell::app_style_sheet(true));
         QCOMPARE(icon_manager().theme(), QStringLiteral("dark"));
+        shell::switch_platform_palette(false);
     }
 
     void missing_style_sheet_keeps_the_current_look() {

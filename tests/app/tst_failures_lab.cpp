@@ -208,7 +208,7 @@ private Q_SLOTS:
         {
             const QByteArray server = qgetenv("PULSE_SERVER");
             const auto restore = qScopeGuard([server] { qputenv("PULSE_SERVER", server); });
-            qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(_config.filePath("no-server")));
+            qputenv("PULSE_SERVER", QByteArray("unix:" + QFile::encodeName(_config.filePath("no-server"))));
             restart_capture();
             QTRY_VERIFY_WITH_TIMEOUT(
                 capture_problem().contains(QStringLiteral("found no sound server")), 10000);

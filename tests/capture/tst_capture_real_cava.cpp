@@ -134,7 +134,7 @@ void TestCaptureRealCava::streams_the_tone() {
 void TestCaptureRealCava::no_sound_server_is_told() {
     const QByteArray server = qgetenv("PULSE_SERVER");
     const auto restore = qScopeGuard([server] { qputenv("PULSE_SERVER", server); });
-    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(_dir.filePath("no-server-here")));
+    qputenv("PULSE_SERVER", QByteArray("unix:" + QFile::encodeName(_dir.filePath("no-server-here"))));
     BaseAudioCapture::Options options;
     options.pid_file = _dir.filePath("cava.pid");
     options.raw_target = _dir.filePath("cava.fifo");

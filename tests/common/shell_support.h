@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QProcessEnvironment>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,9 +99,16 @@ inline QPalette platform_palette(bool dark) {
     return palette;
 }
 
-// What a platform theme does when the desktop switches between light and dark.
+// What a platform theme does when the desktop switches between light and dark:
+// it switches the palette and, on Qt 6.5 and later, reports the new scheme
+// through the style hints, which the app follows there. (The offscreen
+// platform has no scheme to switch, so the report is made here.)
 inline void switch_platform_palette(bool dark) {
     QApplication::setPalette(platform_palette(dark));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    Q_EMIT QGuiApplication::styleHints()->colorSchemeChanged(dark ? Qt::ColorScheme::Dark
+                                                                  : Qt::ColorScheme::Light);
+#endif
 }
 
 } // namespace shell

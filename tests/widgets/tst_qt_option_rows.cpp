@@ -74,7 +74,7 @@ void TestQtOptionRows::a_click_flips_the_switch_once() {
     window.resize(400, 80);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy spy(row->switch_, &QCheckBox::stateChanged);
+    QSignalSpy spy(row->switch_, &QAbstractButton::toggled);
 
     QWidget *receiver = row;
     QPoint point(5, row->height() / 2);
@@ -99,7 +99,7 @@ void TestQtOptionRows::a_disabled_row_ignores_clicks() {
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     row.setEnabled(false);
     QVERIFY(!row.switch_->isEnabled());
-    QSignalSpy spy(row.switch_, &QCheckBox::stateChanged);
+    QSignalSpy spy(row.switch_, &QAbstractButton::toggled);
 
     QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(5, 25));
     QTest::mouseClick(row.title, Qt::LeftButton, {}, QPoint(5, 5));

@@ -140,7 +140,7 @@ void TestQtSwitch::ends_where_the_state_says() {
 
 void TestQtSwitch::the_same_state_again_does_nothing() {
     QtSwitch toggle(true);
-    QSignalSpy spy(&toggle, &QCheckBox::stateChanged);
+    QSignalSpy spy(&toggle, &QAbstractButton::toggled);
     toggle.setChecked(true);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(toggle.animation()->state(), QAbstractAnimation::Stopped);
@@ -221,7 +221,7 @@ void TestQtSwitch::the_whole_area_toggles() {
     QtSwitch toggle;
     toggle.show();
     QVERIFY(QTest::qWaitForWindowExposed(&toggle));
-    QSignalSpy spy(&toggle, &QCheckBox::stateChanged);
+    QSignalSpy spy(&toggle, &QAbstractButton::toggled);
 
     QTest::mouseClick(&toggle, Qt::LeftButton, {}, point);
     QVERIFY(toggle.isChecked());
@@ -258,7 +258,7 @@ void TestQtSwitch::disabled_ignores_clicks_and_keys() {
     Window window;
     QVERIFY(QTest::qWaitForWindowActive(&window.widget));
     window.toggle->setEnabled(false);
-    QSignalSpy spy(window.toggle, &QCheckBox::stateChanged);
+    QSignalSpy spy(window.toggle, &QAbstractButton::toggled);
 
     QTest::mouseClick(window.toggle, Qt::LeftButton, {}, QPoint(40, MID_Y));
     QTest::keyClick(window.toggle, Qt::Key_Space);

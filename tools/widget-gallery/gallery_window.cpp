@@ -240,8 +240,8 @@ QWidget *GalleryWindow::build_controls_column() {
     options_layout->setSpacing(0);
 
     _dark_row = new QtSwitchOption(QStringLiteral("Dark <i>look</i>"));
-    connect(_dark_row->switch_, &QCheckBox::stateChanged, this,
-            [this](int state) { apply_look(state ? GalleryLook::DARK : GalleryLook::LIGHT); });
+    connect(_dark_row->switch_, &QAbstractButton::toggled, this,
+            [this](bool on) { apply_look(on ? GalleryLook::DARK : GalleryLook::LIGHT); });
     auto *controls_row =
         new QtSwitchOption(QStringLiteral("Show Previous/Next <i>controls</i>"), true);
     auto *long_row = new QtSwitchOption(

@@ -33,13 +33,13 @@ class TestLinuxAudioController : public QObject {
 
     QTemporaryDir _dir;
     QString _alpha, _alpha2, _beta;
-    ControllerFixture _c;
+    ControllerFixture _fx;
 
     void make_controller(const QString &mode = QStringLiteral("1")) {
-        _c.make({}, mode, true);
+        _fx.make({}, mode, true);
         // Where the players' own events are sent from: not the GUI thread.
         connect(
-            _c.ctl.get(), &BaseAudioController::meta_changed, this,
+            _fx.ctl.get(), &BaseAudioController::meta_changed, this,
             [this] {
                 if (!_event_thread)
                     _event_thread = QThread::currentThread();
@@ -50,7 +50,7 @@ class TestLinuxAudioController : public QObject {
     std::atomic<QThread *> _event_thread = nullptr;
 
     bool wait_log(const QString &entry, int timeout_ms = 8000) {
-        return _c.wait_log(entry, timeout_ms);
+        return _fx.wait_log(entry, timeout_ms);
     }
 
     QString status_of(const Mpv &mpv) { return player_states().value(mpv.instance).status; }
@@ -72,21 +72,21 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        _c.reset();
+        _fx.reset();
         _event_thread = nullptr;
     }
 
     void player_found_after_start() {
         make_controller();
-        QVERIFY(!_c.ctl->start());
+        QVERIFY(!_fx.ctl->start());
         Mpv mpv;
         QVERIFY(mpv.start({_alpha}, "Alpha"));
         QVERIFY(wait_log("ADDED mpv"));
         QVERIFY(wait_log("CHANGED mpv*"));
         // mpv publishes the tags shortly after it starts playing the file.
         QVERIFY(wait_log("meta Alpha cover.png"));
-        QCOMPARE(_c.log.indexOf("ADDED mpv"), 0);
-        const OptionalAudioMeta meta = _c.ctl->get_meta_data();
+        QCOMPARE(_fx.log.indexOf("ADDED mpv"), 0);
+        const OptionalAudioMeta meta = _fx.ctl->get_meta_data();
         QVERIFY(meta);
         QCOMPARE(meta->artist, QStringLiteral("Artist A"));
         QCOMPARE(meta->cover_file, _dir.filePath("a/cover.png"));
@@ -102,17 +102,17 @@ private Q_SLOTS:
         const QString first_title = player_states().value(order.first()).title;
 
         make_controller();
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("CHANGED mpv*"));
-        QTRY_VERIFY(_c.log.size() >= 2);
-        const QStringList at_start = _c.log;
+        QTRY_VERIFY(_fx.log.size() >= 2);
+        const QStringList at_start = _fx.log;
         // Both followed before the rows are asked for.
         QTRY_COMPARE(([this] {
                          QStringList rows;
                          QObject scope;
-                         connect(_c.ctl.get(), &BaseAudioController::source_changed, &scope,
+                         connect(_fx.ctl.get(), &BaseAudioController::source_changed, &scope,
                                  [&](const AudioSource &s) { rows << s.name; });
-                         _c.ctl->emit_current_sources();
+                         _fx.ctl->emit_current_sources();
                          return rows.size();
                      }()),
                      2);
@@ -121,33 +121,33 @@ private Q_SLOTS:
         QCOMPARE(at_start.filter("CHANGED").size(), 1);
         QCOMPARE(at_start.first(), "CHANGED mpv*");
         QVERIFY(at_start.at(1).startsWith("meta " + first_title));
-        QCOMPARE(_c.log.filter("CHANGED").size(), 1);
+        QCOMPARE(_fx.log.filter("CHANGED").size(), 1);
 
-        _c.log.clear();
-        _c.ctl->emit_current_sources();
-        QCOMPARE(_c.log.size(), 2);
-        QCOMPARE(QSet<QString>(_c.log.begin(), _c.log.end()),
+        _fx.log.clear();
+        _fx.ctl->emit_current_sources();
+        QCOMPARE(_fx.log.size(), 2);
+        QCOMPARE(QSet<QString>(_fx.log.begin(), _fx.log.end()),
                  (QSet<QString>{"ADDED mpv*", "ADDED mpv"}));
 
         // Both instances share one identifier; picking it activates the first
         // in the list the rows came in, which need not be the active one.
-        const bool active_listed_first = _c.log.first() == "ADDED mpv*";
+        const bool active_listed_first = _fx.log.first() == "ADDED mpv*";
         const QString other_title = player_states().value(order.last()).title;
-        _c.log.clear();
-        QVERIFY(_c.ctl->set_active_player_by_name("mpv"));
+        _fx.log.clear();
+        QVERIFY(_fx.ctl->set_active_player_by_name("mpv"));
         if (!active_listed_first)
             QVERIFY(wait_log("meta " + other_title + " playing"));
-        QTRY_COMPARE(_c.ctl->get_meta_data()->song,
+        QTRY_COMPARE(_fx.ctl->get_meta_data()->song,
                      active_listed_first ? first_title : other_title);
         // One change of the active player and its records; a real mpv may
         // send its record twice (a second round of properties under load).
-        const QString log = _c.log.join(u'\n');
+        const QString log = _fx.log.join(u'\n');
         if (active_listed_first) {
-            QVERIFY2(_c.log.isEmpty(), qPrintable(log));
+            QVERIFY2(_fx.log.isEmpty(), qPrintable(log));
         } else {
-            QCOMPARE(_c.log.filter("CHANGED").size(), 1);
-            QVERIFY2(_c.log.size() >= 2, qPrintable(log));
-            for (const QString &entry : std::as_const(_c.log))
+            QCOMPARE(_fx.log.filter("CHANGED").size(), 1);
+            QVERIFY2(_fx.log.size() >= 2, qPrintable(log));
+            for (const QString &entry : std::as_const(_fx.log))
                 QVERIFY2(entry.startsWith("CHANGED") || entry.startsWith("meta " + other_title),
                          qPrintable(log));
         }
@@ -157,17 +157,17 @@ private Q_SLOTS:
         Mpv mpv;
         QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
         make_controller();
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Alpha playing cover.png"));
 
-        _c.log.clear();
+        _fx.log.clear();
         playerctl({"-p", mpv.instance, "pause"});
         QVERIFY(wait_log("meta Alpha paused cover.png"));
         playerctl({"-p", mpv.instance, "play"});
         QVERIFY(wait_log("meta Alpha playing cover.png"));
 
         // A new track: its record comes without a play state.
-        _c.log.clear();
+        _fx.log.clear();
         playerctl({"-p", mpv.instance, "next"});
         QVERIFY(wait_log("meta Alpha Two cover.png"));
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         Mpv mpv;
         QVERIFY(mpv.start({_alpha, _alpha2}, "Alpha"));
         make_controller();
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Alpha playing cover.png"));
         QVERIFY(_event_thread.load() != QThread::currentThread());
 
@@ -190,12 +190,12 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(done.load(), 5000);
         };
         bool ok = false;
-        from_thread([&] { ok = _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); });
+        from_thread([&] { ok = _fx.ctl->exec_command(AudioCommand::PLAY_PAUSE); });
         QVERIFY(ok);
         QTRY_COMPARE_WITH_TIMEOUT(status_of(mpv), "Paused", 5000);
         QVERIFY(wait_log("meta Alpha paused cover.png"));
 
-        from_thread([&] { ok = _c.ctl->exec_command(AudioCommand::NEXT_SONG); });
+        from_thread([&] { ok = _fx.ctl->exec_command(AudioCommand::NEXT_SONG); });
         QVERIFY(ok);
         QTRY_COMPARE_WITH_TIMEOUT(player_states().value(mpv.instance).title, "Alpha Two", 5000);
         QVERIFY(wait_log("meta Alpha Two cover.png"));
@@ -203,15 +203,15 @@ private Q_SLOTS:
         // The record once more, now with the play state, and nothing else. It
         // is sent from the thread the players' own events are sent from, so it
         // cannot overtake a newer one.
-        _c.log.clear();
+        _fx.log.clear();
         std::atomic<QThread *> sent_on = nullptr;
         QObject scope; // ends the connection with this function
         connect(
-            _c.ctl.get(), &BaseAudioController::meta_changed, &scope,
+            _fx.ctl.get(), &BaseAudioController::meta_changed, &scope,
             [&] { sent_on = QThread::currentThread(); }, Qt::DirectConnection);
-        from_thread([&] { _c.ctl->trigger_data_signal(); });
+        from_thread([&] { _fx.ctl->trigger_data_signal(); });
         QVERIFY(wait_log("meta Alpha Two paused cover.png"));
-        QCOMPARE(_c.log, QStringList{"meta Alpha Two paused cover.png"});
+        QCOMPARE(_fx.log, QStringList{"meta Alpha Two paused cover.png"});
         QCOMPARE(sent_on.load(), _event_thread.load());
     }
 
@@ -236,23 +236,23 @@ private Q_SLOTS:
             &first == &alpha ? "meta Beta playing" : "meta Alpha playing cover.png";
 
         make_controller(mode);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("CHANGED mpv*"));
         // The other one is followed too before the first quits.
         QTRY_COMPARE(([this] {
                          int rows = 0;
                          QObject scope;
-                         connect(_c.ctl.get(), &BaseAudioController::source_changed, &scope,
+                         connect(_fx.ctl.get(), &BaseAudioController::source_changed, &scope,
                                  [&] { ++rows; });
-                         _c.ctl->emit_current_sources();
+                         _fx.ctl->emit_current_sources();
                          return rows;
                      }()),
                      2);
-        _c.log.clear();
+        _fx.log.clear();
         first.stop();
         QVERIFY(wait_log("REMOVED mpv*"));
         // Records the quitting player sent just before may still come first.
-        const auto from_removal = [this] { return _c.log.mid(_c.log.indexOf("REMOVED mpv*")); };
+        const auto from_removal = [this] { return _fx.log.mid(_fx.log.indexOf("REMOVED mpv*")); };
         if (other_takes_over) {
             QVERIFY(wait_log(other_meta));
             QCOMPARE(from_removal().mid(0, 3),

@@ -9,18 +9,18 @@
 class TestRelayPlayers : public QObject {
     Q_OBJECT
 
-    ControllerFixture _c;
+    ControllerFixture _fx;
 
     void make_controller() {
         LinuxAudioController::Options options;
-        options.covers.folder = _c.path(QStringLiteral("covers"));
-        _c.make(options);
+        options.covers.folder = _fx.path(QStringLiteral("covers"));
+        _fx.make(options);
     }
 
     QStringList current_sources() {
-        _c.log.clear();
-        _c.ctl->emit_current_sources();
-        return _c.log;
+        _fx.log.clear();
+        _fx.ctl->emit_current_sources();
+        return _fx.log;
     }
 
     static void start_relays(FakePlayer (&relays)[4]) {
@@ -38,13 +38,13 @@ class TestRelayPlayers : public QObject {
             QCOMPARE(relay.count(QStringLiteral("^CALL")), 0);
         const QRegularExpression relay_names(QStringLiteral("Relayed|playerctld|connect"),
                                              QRegularExpression::CaseInsensitiveOption);
-        QCOMPARE(_c.log.filter(relay_names), QStringList{});
+        QCOMPARE(_fx.log.filter(relay_names), QStringList{});
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(_c.ok()); }
+    void initTestCase() { QVERIFY(_fx.ok()); }
 
-    void cleanup() { _c.reset(); }
+    void cleanup() { _fx.reset(); }
 
     void names_data() {
         QTest::addColumn<QString>("instance");
@@ -69,11 +69,11 @@ private Q_SLOTS:
         FakePlayer relays[4];
         start_relays(relays);
         make_controller();
-        QVERIFY(!_c.ctl->start()); // nothing to follow yet
+        QVERIFY(!_fx.ctl->start()); // nothing to follow yet
 
         FakePlayer real;
         QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
-        QTRY_VERIFY(_c.log.contains(QStringLiteral("meta Real playing")));
+        QTRY_VERIFY(_fx.log.contains(QStringLiteral("meta Real playing")));
         never_asked(relays);
         QCOMPARE(current_sources(), QStringList{QStringLiteral("ADDED real*")});
     }
@@ -82,8 +82,8 @@ private Q_SLOTS:
         FakePlayer real;
         QVERIFY(real.start(QStringLiteral("real"), {"--title", "Real"}));
         make_controller();
-        QVERIFY(_c.ctl->start());
-        QTRY_VERIFY(_c.log.contains(QStringLiteral("meta Real playing")));
+        QVERIFY(_fx.ctl->start());
+        QTRY_VERIFY(_fx.log.contains(QStringLiteral("meta Real playing")));
 
         FakePlayer relays[4];
         start_relays(relays);
@@ -91,7 +91,7 @@ private Q_SLOTS:
         // so the relays have been seen by then.
         FakePlayer second;
         QVERIFY(second.start(QStringLiteral("second")));
-        QTRY_VERIFY(_c.log.contains(QStringLiteral("ADDED second")));
+        QTRY_VERIFY(_fx.log.contains(QStringLiteral("ADDED second")));
         never_asked(relays);
         // The row comes at once; the listing once the newcomer has answered.
         const auto listed = [this] {

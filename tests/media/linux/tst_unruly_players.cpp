@@ -37,18 +37,18 @@ constexpr int FOREVER_MS = 10 * 60 * 1000;
 class TestUnrulyPlayers : public QObject {
     Q_OBJECT
 
-    ControllerFixture _c;
+    ControllerFixture _fx;
 
     void make_controller(int call_timeout_ms = 3000, int command_timeout_ms = 5000) {
         LinuxAudioController::Options options;
-        options.covers.folder = _c.path(QStringLiteral("covers"));
+        options.covers.folder = _fx.path(QStringLiteral("covers"));
         options.call_timeout_ms = call_timeout_ms;
         options.command_timeout_ms = command_timeout_ms;
-        _c.make(options);
+        _fx.make(options);
     }
 
     bool wait_log(const QString &entry, int timeout_ms = 10000) {
-        return _c.wait_log(entry, timeout_ms);
+        return _fx.wait_log(entry, timeout_ms);
     }
 
     // What the phone link's listener does: call and carry on. True when the
@@ -67,14 +67,14 @@ class TestUnrulyPlayers : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(_c.ok());
+        QVERIFY(_fx.ok());
         g_previous_handler = qInstallMessageHandler(collect_media_warnings);
     }
 
     void cleanupTestCase() { qInstallMessageHandler(g_previous_handler); }
 
     void cleanup() {
-        _c.reset();
+        _fx.reset();
         std::lock_guard lock(g_warnings_mutex);
         g_warnings.clear();
     }
@@ -103,12 +103,12 @@ private Q_SLOTS:
         FakePlayer bad;
         if (later) {
             make_controller();
-            _c.ctl->start(); // no player yet
+            _fx.ctl->start(); // no player yet
             QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
         } else {
             QVERIFY(bad.start(QStringLiteral("bad"), {option, QString::number(read)}));
             make_controller();
-            QVERIFY(_c.ctl->start());
+            QVERIFY(_fx.ctl->start());
         }
         QVERIFY(bad.wait_for(QStringLiteral("Get Metadata$"), read));
         if (option == QLatin1String("--quit-on-read"))
@@ -119,9 +119,9 @@ private Q_SLOTS:
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("ADDED good"));
         // The row comes before the access probe; the player is known after it.
-        QTRY_VERIFY_WITH_TIMEOUT(_c.ctl->set_active_player_by_name(QStringLiteral("good")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(_fx.ctl->set_active_player_by_name(QStringLiteral("good")), 10000);
         QVERIFY(wait_log("meta Good playing"));
-        QTRY_COMPARE(_c.ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
+        QTRY_COMPARE(_fx.ctl->get_meta_data().value_or(AudioMeta()).song, QStringLiteral("Good"));
     }
 
     // The phone's commands are handed over: neither a player that holds its
@@ -131,20 +131,20 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("slow"), {"--title", "Slow", "--hold-methods"}));
         make_controller(3000, FOREVER_MS);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Slow playing"));
 
         bool ok = false;
         QVERIFY(returns_from_another_thread(
-            [&] { ok = _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
+            [&] { ok = _fx.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
         QVERIFY(ok);
         QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
         QVERIFY(
-            returns_from_another_thread([&] { _c.ctl->exec_command(AudioCommand::NEXT_SONG); }));
+            returns_from_another_thread([&] { _fx.ctl->exec_command(AudioCommand::NEXT_SONG); }));
         QVERIFY(player.wait_for(QStringLiteral("Player.Next$")));
         QVERIFY(player.wait_for(QStringLiteral("^HELD 2$")));
-        _c.log.clear();
-        QVERIFY(returns_from_another_thread([&] { _c.ctl->trigger_data_signal(); }));
+        _fx.log.clear();
+        QVERIFY(returns_from_another_thread([&] { _fx.ctl->trigger_data_signal(); }));
         QVERIFY(wait_log("meta Slow playing"));
 
         // Once answered, the toggle comes back as a player event.
@@ -163,9 +163,9 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("stubborn"), {"--title", "Stubborn", option}));
         make_controller(3000, 300);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Stubborn playing"));
-        QVERIFY(_c.ctl->exec_command(AudioCommand::PREV_SONG));
+        QVERIFY(_fx.ctl->exec_command(AudioCommand::PREV_SONG));
         QTRY_VERIFY(warned(QStringLiteral("^Media command Previous for stubborn failed: ")));
     }
 
@@ -177,37 +177,37 @@ private Q_SLOTS:
         QVERIFY(silent1.start(QStringLiteral("silent1"), {"--hold"}));
         QVERIFY(silent2.start(QStringLiteral("silent2"), {"--hold"}));
         make_controller(FOREVER_MS);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(silent1.wait_for(QStringLiteral("^HELD")));
         QVERIFY(silent2.wait_for(QStringLiteral("^HELD")));
 
         // The window's side: all from state at hand.
-        _c.ctl->emit_current_sources();
-        QVERIFY(!_c.ctl->get_meta_data());
-        _c.ctl->set_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
-        QVERIFY(_c.ctl->is_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT));
-        QVERIFY(!_c.ctl->allow_player(QStringLiteral("silent1"), true));
-        QVERIFY(!_c.ctl->set_active_player_by_name(QStringLiteral("silent1")));
+        _fx.ctl->emit_current_sources();
+        QVERIFY(!_fx.ctl->get_meta_data());
+        _fx.ctl->set_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT);
+        QVERIFY(_fx.ctl->is_mode(BaseAudioController::ACTIVE_UNTIL_CLOSED_THEN_AUTOSELECT));
+        QVERIFY(!_fx.ctl->allow_player(QStringLiteral("silent1"), true));
+        QVERIFY(!_fx.ctl->set_active_player_by_name(QStringLiteral("silent1")));
         // The phone's side.
         QVERIFY(returns_from_another_thread([&] {
-            _c.ctl->exec_command(AudioCommand::PLAY_PAUSE);
-            _c.ctl->trigger_data_signal();
+            _fx.ctl->exec_command(AudioCommand::PLAY_PAUSE);
+            _fx.ctl->trigger_data_signal();
         }));
         QVERIFY(wait_log("meta none"));
 
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         QVERIFY(wait_log("meta Good playing"));
-        QCOMPARE(_c.log.mid(0, 3), (QStringList{"meta none", "ADDED good", "CHANGED good*"}));
+        QCOMPARE(_fx.log.mid(0, 3), (QStringList{"meta none", "ADDED good", "CHANGED good*"}));
 
         silent1.tell(QStringLiteral("release"));
         silent2.tell(QStringLiteral("release"));
         QTRY_COMPARE_WITH_TIMEOUT(
             [&] {
-                _c.log.clear();
-                _c.ctl->emit_current_sources();
-                _c.log.sort();
-                return _c.log;
+                _fx.log.clear();
+                _fx.ctl->emit_current_sources();
+                _fx.log.sort();
+                return _fx.log;
             }(),
             (QStringList{"ADDED good*", "ADDED silent1", "ADDED silent2"}), 10000);
     }
@@ -220,24 +220,24 @@ private Q_SLOTS:
         FakePlayer good;
         QVERIFY(good.start(QStringLiteral("good"), {"--title", "Good"}));
         make_controller(1000);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Good playing"));
 
         FakePlayer stuck;
         QVERIFY(stuck.start(QStringLiteral("stuck"), {"--hold-getall"}));
         QVERIFY(stuck.wait_for(QStringLiteral("^HELD 1$")));
         QVERIFY(returns_from_another_thread(
-            [&] { _c.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
+            [&] { _fx.ctl->exec_command(AudioCommand::PLAY_PAUSE); }));
         // Well within the 25 s a player thread held by libplayerctl would take.
         QVERIFY(good.wait_for(QStringLiteral("Player.PlayPause$"), 1, 10000));
         QVERIFY(wait_log("meta Good paused"));
         QTRY_VERIFY_WITH_TIMEOUT(warned(QStringLiteral("stuck does not answer; not followed")),
                                  10000);
-        _c.log.clear();
-        _c.ctl->emit_current_sources();
-        QCOMPARE(_c.log, QStringList{"ADDED good*"});
+        _fx.log.clear();
+        _fx.ctl->emit_current_sources();
+        QCOMPARE(_fx.log, QStringList{"ADDED good*"});
         // Hangs here until libplayerctl gives up if the player thread waits.
-        _c.ctl.reset();
+        _fx.ctl.reset();
     }
 
     // A player that stops answering in the middle: its silence costs the
@@ -246,17 +246,17 @@ private Q_SLOTS:
         FakePlayer player;
         QVERIFY(player.start(QStringLiteral("sleepy"), {"--title", "Sleepy"}));
         make_controller(500);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         QVERIFY(wait_log("meta Sleepy playing"));
         player.tell(QStringLiteral("hold"));
         QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
-        _c.log.clear();
-        _c.ctl->trigger_data_signal();
+        _fx.log.clear();
+        _fx.ctl->trigger_data_signal();
         // The read gives up: no record to send.
         QVERIFY(wait_log("meta none"));
         player.tell(QStringLiteral("release"));
-        _c.log.clear();
-        _c.ctl->trigger_data_signal();
+        _fx.log.clear();
+        _fx.ctl->trigger_data_signal();
         QVERIFY(wait_log("meta Sleepy playing"));
     }
 
@@ -274,16 +274,16 @@ private Q_SLOTS:
         QVERIFY(player.start(QStringLiteral("mute"),
                              silent_from_start ? QStringList{"--hold"} : QStringList{}));
         make_controller(FOREVER_MS);
-        QVERIFY(_c.ctl->start());
+        QVERIFY(_fx.ctl->start());
         if (!silent_from_start) {
             QVERIFY(wait_log("CHANGED mute*"));
             player.tell(QStringLiteral("hold"));
             QVERIFY(player.wait_for(QStringLiteral("^HOLDING$")));
-            _c.ctl->trigger_data_signal();
+            _fx.ctl->trigger_data_signal();
         }
         QVERIFY(player.wait_for(QStringLiteral("^HELD 1$")));
         // Hangs here (and the test times out) if the exit waited for it.
-        _c.ctl.reset();
+        _fx.ctl.reset();
     }
 };
 
