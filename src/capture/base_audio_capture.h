@@ -59,8 +59,9 @@ public:
     // A frame that comes at most this many milliseconds before SEND_DELAY
     // has passed is held until it has, not dropped: an analyser writing a
     // little over 60 frames a second puts two frames 32.8 ms apart, and
-    // dropping those would let only every third frame through.
-    static constexpr qint64 SEND_HOLD = 4;
+    // dropping those would let only every third frame through. Less than a
+    // frame's spacing at 60 a second, with room for the analyser's jitter.
+    static constexpr qint64 SEND_HOLD = 8;
     // How long a run waits for the analyser's first frame before it ends the
     // analyser and says so (cava gives up on its audio after 5 s itself).
     static constexpr std::chrono::milliseconds FIRST_FRAME_TIMEOUT{10'000};

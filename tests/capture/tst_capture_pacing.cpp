@@ -69,11 +69,11 @@ void TestCapturePacing::run_emits_paced_frames_data() {
         << QList<qint64>{1000, 1016, 1032, 1048, 1064, 1080, 1096, 1112, 1128}
         << QStringList{"L7", "L15", "L23", "L31"};
     QTest::newRow("a frame more than the hold early is dropped; 33 ms passes")
-        << QList<int>{10, 20, 30} << QList<qint64>{500, 528, 533, 560} << QStringList{"L7"};
-    // The frame at 31 is sent at 33: the one at 60 is 29 ms after its
-    // arrival but only 27 after it was sent.
+        << QList<int>{10, 20} << QList<qint64>{500, 520, 533} << QStringList{"L7"};
+    // The frame at 31 is sent at 33: the one at 57 would be held if counted
+    // from the first one's arrival (26 ms), but is 24 ms after it was sent.
     QTest::newRow("a held frame counts from when it was sent")
-        << QList<int>{10, 20} << QList<qint64>{0, 31, 60} << QStringList{"L3"};
+        << QList<int>{10, 20} << QList<qint64>{0, 31, 57} << QStringList{"L3"};
     QTest::newRow("eight silent frames give five zeros")
         << QList<int>(8, 0) << QList<qint64>{0, 40, 80, 120, 160, 200, 240, 280, 320}
         << QStringList(5, "Z");
