@@ -73,6 +73,8 @@ if [ "$mode" = test ]; then
         clang libclang-rt-14-dev clang-format
         # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
         nftables
+        # a Debian 13 system of its own, where the project is built and tested again
+        mmdebstrap
         # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
         g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
         # cava.exe from Debian's source packages (tools/build-cava-win)
@@ -227,6 +229,9 @@ run_tests() {
         -DTAV_SANITIZE=address,undefined -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
     stage "fuzzers" run_ctest build-fuzz linux "${ctest[@]}"
 
+    # Debian 13 (Qt 6.8, cava 0.10) in a system of its own, made once and
+    # cached outside the clone (tools/debian-system).
+    stage "debian 13" "$root/tools/test-in-debian-system" trixie "$root/build-trixie"
     run_windows_stage
     check_everything_ran
 }

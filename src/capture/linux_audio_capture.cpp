@@ -56,6 +56,12 @@ QByteArray LinuxAudioCapture::config_text(const QString &target) {
         indent + QStringLiteral("method = raw"),
         indent + QStringLiteral("raw_target = ") + target,
         indent + QStringLiteral("bit_format = ") + QLatin1String(OUTPUT_BIT_FORMAT),
+        // Named, not left to cava: cava 0.10 picks PipeWire's own input when
+        // built with it and crashes where PipeWire's client configuration is
+        // missing, while PulseAudio's input works with PulseAudio and with
+        // PipeWire's PulseAudio service alike (cava 0.7's default).
+        indent + QStringLiteral("[input]"),
+        indent + QStringLiteral("method = pulse"),
         indent,
     };
     return lines.join(QLatin1Char('\n')).toUtf8();

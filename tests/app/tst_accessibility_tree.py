@@ -50,8 +50,10 @@ def start(mini, lang):
                             stderr=subprocess.DEVNULL)
 
 
+# By role, not by role name: at-spi2-core 2.52 (Debian 13) calls a push button
+# "button", 2.46 (Debian 12) "push button".
 def named(app, role):
-    return [n.name for n in nodes(app) if n.getRoleName() == role]
+    return [n.name for n in nodes(app) if n.getRole() == role]
 
 
 MAIN = {
@@ -79,15 +81,15 @@ def run(mini, lang, look):
 
 
 def main_window(app, lang):
-    buttons = wait_for(lambda: named(app, "push button"))
+    buttons = wait_for(lambda: named(app, pyatspi.ROLE_PUSH_BUTTON))
     for name in MAIN[lang]:
         check(name in buttons, "%s: a button named %r" % (lang, name))
     check("" not in buttons, "%s: no button without a name (%r)" % (lang, buttons))
-    spin = [n for n in nodes(app) if n.getRoleName() in ("spin button", "spin box")]
+    spin = [n for n in nodes(app) if n.getRole() == pyatspi.ROLE_SPIN_BUTTON]
     check(bool(spin) and all(n.name for n in spin), "%s: the port box has a name" % lang)
-    items = named(app, "menu item")
+    items = named(app, pyatspi.ROLE_MENU_ITEM)
     check("|" not in items, "%s: no menu item named '|' (%r)" % (lang, items))
-    check(bool(named(app, "separator")), "%s: the menu bar has a separator" % lang)
+    check(bool(named(app, pyatspi.ROLE_SEPARATOR)), "%s: the menu bar has a separator" % lang)
 
 
 def mini_player(app, lang):
@@ -96,7 +98,7 @@ def mini_player(app, lang):
     check(any(w.name == mini_name for w in windows if w),
           "%s: the mini player window is named %r (%r)" % (lang, mini_name,
                                                            [w.name for w in windows if w]))
-    buttons = {n.name: n for n in nodes(app) if n.getRoleName() == "push button"}
+    buttons = {n.name: n for n in nodes(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON}
     for name in MINI[lang] + MAIN[lang][3:]:
         check(name in buttons, "%s: a mini player button named %r" % (lang, name))
     settings = buttons.get(MINI[lang][1])
@@ -108,16 +110,16 @@ def mini_player(app, lang):
     def settings_window():
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
-            if w is not None and w.getRoleName() in ("dialog", "window", "frame") \
+            if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME) \
                     and w.name not in (mini_name, "Tavelorium Connect") \
-                    and any(n.getRoleName() == "check box" for n in nodes(w)):
+                    and any(n.getRole() == pyatspi.ROLE_CHECK_BOX for n in nodes(w)):
                 return w
         return None
 
     window = wait_for(settings_window)
     check(window is not None, "%s: the player settings are a window" % lang)
     if window is not None:
-        switches = [n.name for n in nodes(window) if n.getRoleName() == "check box"]
+        switches = [n.name for n in nodes(window) if n.getRole() == pyatspi.ROLE_CHECK_BOX]
         check(len(switches) > 0 and all(switches),
               "%s: every switch of the player settings has a name (%r)" % (lang, switches))
 

@@ -66,7 +66,17 @@ void TestCaptureRealCava::streams_the_tone() {
         options.raw_target = _dir.filePath("cava.fifo");
         capture = std::make_unique<LinuxAudioCapture>(options);
     } else {
-        options.program = QStandardPaths::findExecutable("cava");
+        // cava for Linux reading the Windows variant's configuration, with
+        // the input named as the Linux variant names it (cava 0.10 would
+        // otherwise pick PipeWire's).
+        const QString wrapper = _dir.filePath("cava-pulse");
+        QFile script(wrapper);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '\\n[input]\\nmethod = pulse\\n' >> \"$2\"\nexec " +
+                     QFile::encodeName(QStandardPaths::findExecutable("cava")) + " \"$@\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        options.program = wrapper;
         options.config_path = _dir.filePath("cava_config.conf");
         capture = std::make_unique<WinAudioCapture>(options);
     }

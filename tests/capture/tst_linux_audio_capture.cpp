@@ -85,6 +85,8 @@ void TestLinuxAudioCapture::run_writes_config_pid_file_and_pipe() {
                              run.fake.path("cava.fifo") +
                              "\n"
                              "        bit_format = 8bit\n"
+                             "        [input]\n"
+                             "        method = pulse\n"
                              "        ";
     QCOMPARE(starts[0]["config"].toString(), expected);
     QCOMPARE(read_file(run.fake.path("cava.pid")), QByteArray::number(starts[0]["pid"].toInteger()));
