@@ -44,10 +44,13 @@ phone, tells it what the desktop's media players are playing, with cover art,
 and lets the phone play, pause and skip tracks.")
 # The libraries the program links come from dpkg-shlibdeps. What it cannot see:
 # cava runs as a child process; the icons need Qt's SVG plugins, which are in
-# libqt6svg6 although the program itself needs none of its library; the font
-# is the system's copy.
+# libqt6svg6 on Debian 12 and in qt6-svg-plugins, a mere recommendation of
+# libqt6svg6, on Debian 13 (without them every icon button is blank), although
+# the program itself needs none of the library; the font is the system's copy.
+# One package serves both releases: it is built on Debian 12, whose Qt library
+# names Debian 13's t64 packages still provide.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "cava, libqt6svg6, fonts-manrope")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "cava, qt6-svg-plugins | libqt6svg6, fonts-manrope")
 # Qt's own dialogs (file and colour pickers, standard buttons) in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/deb/conffiles)

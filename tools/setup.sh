@@ -62,6 +62,9 @@ if [ "$mode" = test ]; then
         # the Debian package's test builds, checks, installs and removes it
         dpkg-dev file lintian
         playerctl sox python3 python3-gi appstream desktop-file-utils
+        # the other sound server the spectrum is tested on: PipeWire with its
+        # session manager and PulseAudio service
+        pipewire pipewire-pulse wireplumber
         # xwininfo, to see which windows the app maps on its X server; xdotool
         # presses real keys in them
         x11-utils xdotool

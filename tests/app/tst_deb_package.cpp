@@ -138,7 +138,8 @@ private Q_SLOTS:
         QTest::newRow("cava") << "Depends" << "cava";
         // The icons' plugins: the program links nothing of it, so
         // dpkg-shlibdeps cannot see it.
-        QTest::newRow("Qt's SVG plugins") << "Depends" << "libqt6svg6";
+        QTest::newRow("Qt's SVG plugins (Debian 12)") << "Depends" << "libqt6svg6";
+        QTest::newRow("Qt's SVG plugins (Debian 13)") << "Depends" << "qt6-svg-plugins";
         QTest::newRow("the font") << "Depends" << "fonts-manrope";
         QTest::newRow("a library: Qt Widgets") << "Depends" << "libqt6widgets6";
         QTest::newRow("a library: playerctl") << "Depends" << "libplayerctl2";
@@ -195,7 +196,10 @@ private Q_SLOTS:
         // apt reads a local package only by a path it cannot take for a name.
         const Run install = run(QStringLiteral("apt-get"),
                                 {QStringLiteral("install"), QStringLiteral("-y"),
-                                 QStringLiteral("--no-remove"), QFileInfo(_deb).absoluteFilePath()},
+                                 QStringLiteral("--no-remove"),
+                                 // What the package needs must be in its Depends.
+                                 QStringLiteral("--no-install-recommends"),
+                                 QFileInfo(_deb).absoluteFilePath()},
                                 600000);
         _installed_by_us = !package_state().isEmpty();
         QVERIFY2(install.status == 0, qPrintable(install.output));

@@ -1,6 +1,8 @@
 // The real analyser listening to a private PulseAudio null sink that plays a
 // 1 kHz tone: both variants stream paced frames with a steady peak band, and
-// the end of the tone gives exactly five silent frames.
+// the end of the tone gives exactly five silent frames. Built twice: against
+// PulseAudio itself, and (TAV_UNDER_PIPEWIRE) against PipeWire's PulseAudio
+// service, with PipeWire and its session manager.
 #include "capture/linux_audio_capture.h"
 #include "capture/win_audio_capture.h"
 #include "capture_recorder.h"
@@ -46,7 +48,11 @@ void TestCaptureRealCava::initTestCase() {
     if (QStandardPaths::findExecutable("cava").isEmpty())
         QSKIP("cava is not installed");
     _pulse = std::make_unique<PulseFixture>();
+#ifdef TAV_UNDER_PIPEWIRE
+    const QString problem = _pulse->start_pipewire();
+#else
     const QString problem = _pulse->start();
+#endif
     if (!problem.isEmpty())
         QSKIP(qPrintable(problem));
 }
