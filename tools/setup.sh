@@ -232,6 +232,9 @@ run_tests() {
         -DTAV_SANITIZE=address,undefined -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
     stage "fuzzers" run_ctest build-fuzz linux "${ctest[@]}"
 
+    # The package that tst_deb_package built, installed in bare Debian 12 and
+    # 13 systems, with a phone-sim built without sanitizers for them.
+    stage "package in debian 12 and 13" package_in_systems
     # Debian 13 (Qt 6.8, cava 0.10) in a system of its own, made once and
     # cached outside the clone (tools/debian-system).
     stage "debian 13" "$root/tools/test-in-debian-system" trixie "$root/build-trixie"
@@ -272,6 +275,15 @@ run_windows_stage() {
         -j "$test_jobs"
     stage "installer check" "$root/tests/wine/installer-check" "$root/build-win"
     stage "wine lab" "$root/tests/wine/lab-check" "$root/build-win" "$root/build-asan/bin/phone-sim"
+}
+
+package_in_systems() {
+    local deb
+    deb="$(ls -t "$root"/build-asan/deb-package/tavelorium-connect_*_amd64.deb | head -n 1)"
+    configure_and_build build-phone-sim -DCMAKE_BUILD_TYPE=Release -DTAV_BUILD_TESTS=OFF \
+        -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS="tools"
+    "$root/tests/package/package-in-systems" "$deb" "$root/build-phone-sim/bin/phone-sim" \
+        "$root/build-package-systems"
 }
 
 build_package() {

@@ -1,21 +1,17 @@
-// The Debian package as a user gets it: built by tools/build-deb.sh, clean for
-// lintian, installed with apt, the installed program answering and pairing
-// with phone-sim on the lab's hosts under Xvfb, then purged without a trace.
-// It changes the machine's installed packages, so it runs as root only, and
-// only where no copy of the package is installed already.
+// The Debian package as it is built: by tools/build-deb.sh, clean for lintian,
+// with the fields and files a user's system needs. Installing it, starting and
+// pairing the installed program and purging it happen in Debian 12 and 13
+// systems made for that (tests/package/package-in-systems), never in this
+// machine's own package database.
 
 #include "lab.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -45,15 +41,6 @@ Run run(const QString &program, const QStringList &arguments, int timeout_ms = 1
     return result;
 }
 
-// dpkg's word for the package on this machine: "ii" installed, "rc" removed
-// with its configuration kept, empty when dpkg has never heard of it.
-QString package_state() {
-    const Run query =
-        run(QStringLiteral("dpkg-query"),
-            {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), PACKAGE});
-    return query.status == 0 ? query.output.trimmed() : QString();
-}
-
 // Package names of a control field ("a (>= 1), b | c" gives a, b, c).
 QSet<QString> package_names(const QString &field) {
     QSet<QString> names;
@@ -79,7 +66,6 @@ private:
     QMap<QString, bool> _paths;
     // Its symbolic links and their targets.
     QMap<QString, QString> _links;
-    bool _installed_by_us = false;
 
     static QString build_root() { return qEnvironmentVariable("TAV_BINARY_ROOT"); }
 
@@ -90,19 +76,12 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (geteuid() != 0)
-            QSKIP("installs a package: runs as root only");
-        for (const char *tool : {"apt-get", "dpkg-deb", "dpkg-query", "cpack", "lintian"}) {
+        for (const char *tool : {"dpkg-deb", "dpkg-query", "cpack", "lintian"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is missing (bash tools/setup.sh test installs "
                                                 "what the test needs)")
                                      .arg(QString::fromLatin1(tool))));
         }
-        if (!package_state().isEmpty())
-            QSKIP(qPrintable(
-                QStringLiteral("%1 is already known to dpkg (%2): the test installs and purges "
-                               "a copy of its own only where there is none")
-                    .arg(PACKAGE, package_state())));
 
         const QString build = QDir(build_root()).filePath(QStringLiteral("deb-package"));
         const Run built = run(QStringLiteral("bash"),
@@ -190,93 +169,6 @@ private Q_SLOTS:
         const Run owner = run(QStringLiteral("dpkg-query"), {QStringLiteral("-S"), resolved});
         QVERIFY2(owner.status == 0 && owner.output.startsWith(QLatin1String("fonts-manrope:")),
                  qPrintable(resolved + ": " + owner.output));
-    }
-
-    void installs_with_apt() {
-        // apt reads a local package only by a path it cannot take for a name.
-        const Run install = run(QStringLiteral("apt-get"),
-                                {QStringLiteral("install"), QStringLiteral("-y"),
-                                 QStringLiteral("--no-remove"),
-                                 // What the package needs must be in its Depends.
-                                 QStringLiteral("--no-install-recommends"),
-                                 QFileInfo(_deb).absoluteFilePath()},
-                                600000);
-        _installed_by_us = !package_state().isEmpty();
-        QVERIFY2(install.status == 0, qPrintable(install.output));
-        QCOMPARE(package_state(), QStringLiteral("ii"));
-        for (auto it = _paths.cbegin(); it != _paths.cend(); ++it)
-            QVERIFY2(QFileInfo(it.key()).exists() || QFileInfo(it.key()).isSymLink(),
-                     qPrintable(it.key()));
-    }
-
-    void installed_program_tells_its_version() {
-        const Run version = run(INSTALLED_PROGRAM, {QStringLiteral("--version")});
-        QCOMPARE(version.status, 0);
-        QCOMPARE(version.output, QStringLiteral("Tavelorium Connect " TAV_VERSION "\n"));
-    }
-
-    // A short start as a user's: the X display of the test's xvfb-run, the
-    // link on the lab's app host, phone-sim pairing from the phone host.
-    void installed_program_pairs_in_the_lab() {
-        if (!lab::in_lab())
-            QSKIP("needs tests/netlab");
-        QTemporaryDir config;
-        QProcessEnvironment env = lab::app_environment(config.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        env.remove(QStringLiteral("TAVELORIUM_SRC_DIR"));
-        lab::Process phone;
-        QVERIFY(lab::start_phone(phone));
-        lab::Process app;
-        app.start(lab::host_ns("APP"), INSTALLED_PROGRAM, {QStringLiteral("--verbose")}, env);
-        QVERIFY2(!app.wait_for(QStringLiteral("tavelorium.link: status 20"), 1, 30000).isEmpty(),
-                 qPrintable(app.lines().join(u'\n')));
-        QVERIFY(!phone.wait_for(QStringLiteral("^PAIRED"), 1, 10000).isEmpty());
-        QVERIFY2(!app.matching(QStringLiteral("^tavelorium.app: assets "
-                                              "/usr/share/tavelorium-connect/assets$"))
-                      .isEmpty(),
-                 qPrintable(app.lines().join(u'\n')));
-        // For a person to look at: the window as the installed files draw it.
-        run(QStringLiteral("import"),
-            {QStringLiteral("-window"), QStringLiteral("root"),
-             QDir(build_root()).filePath(QStringLiteral("deb-package/installed-app.png"))});
-        app.terminate();
-        QVERIFY(app.wait_finished(10000));
-        QCOMPARE(app.process().exitCode(), 0);
-    }
-
-    void purge_leaves_nothing() {
-        QVERIFY(_installed_by_us);
-        const Run remove = run(QStringLiteral("apt-get"),
-                               {QStringLiteral("remove"), QStringLiteral("-y"), PACKAGE}, 600000);
-        QVERIFY2(remove.status == 0, qPrintable(remove.output));
-        // Removed, the administrator's ufw profile in /etc is kept until purged.
-        QCOMPARE(package_state(), QStringLiteral("rc"));
-        const Run purge = run(QStringLiteral("apt-get"),
-                              {QStringLiteral("purge"), QStringLiteral("-y"), PACKAGE}, 600000);
-        QVERIFY2(purge.status == 0, qPrintable(purge.output));
-        _installed_by_us = false;
-        QVERIFY2(package_state().isEmpty() || package_state() == QLatin1String("un"),
-                 qPrintable(package_state()));
-
-        for (auto it = _paths.cbegin(); it != _paths.cend(); ++it) {
-            const QFileInfo left(it.key());
-            if (!left.exists() && !left.isSymLink())
-                continue;
-            // Folders that other packages share (/usr/share/icons/...) stay.
-            QVERIFY2(it.value(), qPrintable("left behind: " + it.key()));
-            const Run owner = run(QStringLiteral("dpkg-query"), {QStringLiteral("-S"), it.key()});
-            QVERIFY2(owner.status == 0, qPrintable("left behind: " + it.key()));
-        }
-        QDirIterator info(QStringLiteral("/var/lib/dpkg/info"), {PACKAGE + ".*"});
-        QVERIFY2(!info.hasNext(), qPrintable(info.hasNext() ? info.next() : QString()));
-    }
-
-    void cleanupTestCase() {
-        // A failure half way must not leave the package on the machine.
-        if (_installed_by_us)
-            run(QStringLiteral("apt-get"), {QStringLiteral("purge"), QStringLiteral("-y"), PACKAGE},
-                600000);
     }
 };
 
