@@ -430,7 +430,17 @@ void MiniPlayerWindow::mouseMoveEvent(QMouseEvent *event) {
         }
         if (dir == BOTTOM || dir == BOTTOM_LEFT || dir == BOTTOM_RIGHT)
             h += delta.y();
-        setGeometry(x, y, std::max(w, MIN_SIZE), std::max(h, MIN_SIZE));
+        // Stops at the window's least size, with the edge held by the
+        // pointer stopping there too: the opposite edge never moves.
+        const QSize least = minimumSize().expandedTo(QSize(MIN_SIZE, MIN_SIZE));
+        const int width = std::clamp(w, least.width(), std::max(least.width(), maximumWidth()));
+        const int height =
+            std::clamp(h, least.height(), std::max(least.height(), maximumHeight()));
+        if (dir == LEFT || dir == TOP_LEFT || dir == BOTTOM_LEFT)
+            x = _start_geometry.x() + _start_geometry.width() - width;
+        if (dir == TOP || dir == TOP_LEFT || dir == TOP_RIGHT)
+            y = _start_geometry.y() + _start_geometry.height() - height;
+        setGeometry(x, y, width, height);
         event->accept();
         return;
     }

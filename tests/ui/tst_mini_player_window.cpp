@@ -263,6 +263,48 @@ private Q_SLOTS:
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(24 - 60, 300));
     }
 
+    // Shrunk by hand past its least size, the window stops there; the edge
+    // opposite the pointer's stays where it was.
+    void resize_stops_at_the_least_size_data() {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QString>("kept"); // which edges must not move
+        QTest::newRow("left band") << QPoint(24, 300) << QPoint(400, 0) << "right";
+        QTest::newRow("top band") << QPoint(200, 24) << QPoint(0, 600) << "bottom";
+        QTest::newRow("right band") << QPoint(376, 300) << QPoint(-400, 0) << "left";
+        QTest::newRow("top-left corner") << QPoint(24, 24) << QPoint(400, 600) << "right,bottom";
+    }
+    void resize_stops_at_the_least_size() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' own resize loop follows the real pointer: synthetic events cannot end it");
+#endif
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, by);
+        QFETCH(QString, kept);
+        prefs().set(PrefsKey::MINI_PLAYER_GEOMETRY, QStringLiteral("100,50,400,540"));
+        auto window = make_window();
+        QVERIFY(wintest::WindowFixture::show_and_wait(window.get()));
+        const QRect before = window->geometry();
+        const QSize least = window->minimumSize();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(window.get(), press + by);
+        QTRY_VERIFY(window->geometry() != before);
+        const QRect after = window->geometry();
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, press + by);
+        if (by.x() != 0)
+            QCOMPARE(after.width(), least.width());
+        if (by.y() != 0)
+            QCOMPARE(after.height(), least.height());
+        if (kept.contains(QLatin1String("right")))
+            QCOMPARE(after.right(), before.right());
+        if (kept.contains(QLatin1String("left")))
+            QCOMPARE(after.left(), before.left());
+        if (kept.contains(QLatin1String("bottom")))
+            QCOMPARE(after.bottom(), before.bottom());
+        if (!kept.contains(QLatin1String("bottom")))
+            QCOMPARE(after.top(), before.top());
+    }
+
     void toolbar_fades_in_on_enter() {
         auto window = make_window();
         QVERIFY(window->toolbar->isHidden());
