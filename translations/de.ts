@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>Hell</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Nur aktiv, wenn ein Android-Gerät verbunden ist.</translation>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>Wiedergabe/Pause-&lt;i&gt;Schaltfläche&lt;/i&gt; anzeigen</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Player-Einstellungen</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>Claro</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Solo está activa cuando hay un dispositivo Android conectado.</translation>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>Mostrar &lt;i&gt;control&lt;/i&gt; Reproducir/Pausar</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Ajustes del reproductor</translation>
     </message>
 </context>
 <context>

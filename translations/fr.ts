@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>Clair</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Active uniquement lorsqu’un appareil Android est connecté.</translation>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>Afficher &lt;i&gt;la commande&lt;/i&gt; Lecture/Pause</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Réglages du lecteur</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>ライト</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Android デバイスが接続されているときだけ動作します。</tran
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>再生/一時停止&lt;i&gt;コントロール&lt;/i&gt;を表示</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>プレーヤーの設定</translation>
     </message>
 </context>
 <context>

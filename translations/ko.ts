@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>밝게</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Android 기기가 연결된 경우에만 작동합니다.</translation>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>재생/일시정지 &lt;i&gt;컨트롤&lt;/i&gt; 표시</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>플레이어 설정</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>Claro</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Ativa somente quando um dispositivo Android está conectado.</translation>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>Mostrar &lt;i&gt;controle&lt;/i&gt; Reproduzir/Pausar</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Configurações do player</translation>
     </message>
 </context>
 <context>

@@ -119,6 +119,10 @@
         <source>Light</source>
         <translation>Светлая</translation>
     </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,10 @@ Active only when an Android device is connected.</source>
     <message>
         <source>Show Play/Pause &lt;i&gt;control&lt;/i&gt;</source>
         <translation>Показывать &lt;i&gt;кнопку&lt;/i&gt; «Воспроизведение/пауза»</translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Настройки плеера</translation>
     </message>
 </context>
 <context>

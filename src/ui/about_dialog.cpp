@@ -2,6 +2,7 @@
 
 #include "prefs/definitions.h"
 #include "shell/theme_manager.h"
+#include "ui/dialog_frame.h"
 #include "ui/web_links.h"
 #include "ui/window_keys.h"
 
@@ -30,6 +31,7 @@ QPushButton *outline_button(const QString &text, QWidget *parent) {
 AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent), site_url(web_links::site_url()) {
     setFixedSize(650, 360);
     setModal(true);
+    frame_as_modal_dialog(this);
     setSizeGripEnabled(false);
     add_window_keys(this, [this] { close(); }, false);
 

@@ -1,5 +1,6 @@
 #include "ui/licence_dialog.h"
 
+#include "ui/dialog_frame.h"
 #include "ui/window_keys.h"
 
 #include "prefs/definitions.h"
@@ -24,6 +25,7 @@ std::optional<QString> LicenceDialog::read_legal_text() {
 LicenceDialog::LicenceDialog(const QString &html, QWidget *parent) : QDialog(parent) {
     resize(445, 521);
     setMinimumSize(200, 200);
+    frame_as_modal_dialog(this);
     setSizeGripEnabled(false);
     add_window_keys(this, [this] { close(); }, false);
 

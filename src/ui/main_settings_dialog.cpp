@@ -102,6 +102,7 @@ void MainSettingsDialog::on_autostart_changed(bool on) {
 }
 
 void MainSettingsDialog::retranslateUi() {
+    setWindowTitle(tr("Settings"));
     heading_system->setText(tr("System"));
     option_lang->title->setText(tr("Language"));
     option_theme->title->setText(tr("Theme"));

@@ -35,6 +35,9 @@ PlayerSettingsDialog::PlayerSettingsDialog(AudioPlayer *player_) : player(player
 }
 
 void PlayerSettingsDialog::retranslateUi() {
+    // Not "Settings" as the main window's: window lists and screen readers
+    // name this one.
+    setWindowTitle(tr("Player settings"));
     heading_cover->setText(tr("Cover Art"));
     show_cover_control->set_title(tr("Show cover"));
     fill_cover_control->set_title(tr("Fit the cover image <i>to all available space</i>"));

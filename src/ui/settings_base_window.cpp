@@ -1,5 +1,6 @@
 #include "ui/settings_base_window.h"
 
+#include "ui/dialog_frame.h"
 #include "ui/window_keys.h"
 #include "widgets/qt_divider.h"
 #include "widgets/qt_select_option.h"
@@ -16,6 +17,7 @@
 SettingsBaseWindow::SettingsBaseWindow(QWidget *parent)
     : QDialog(parent), layout(new QVBoxLayout(this)) {
     setWindowTitle(tr("Settings"));
+    frame_as_modal_dialog(this);
     add_window_keys(this, [this] { close(); }, false);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -209,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.option_lang->title->text(), QStringLiteral("Sprache"));
         QCOMPARE(dialog.footer_close_btn->text(),
                  QCoreApplication::translate("SettingsBaseWindow", "Close"));
-        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Einstellungen"));
+        QVERIFY(dialog.windowTitle() != title);
         QCOMPARE(dialog.option_theme->combobox->itemText(1), QStringLiteral("Dunkel"));
         QCOMPARE(dialog.option_theme->combobox->itemText(2), QStringLiteral("Hell"));
 
@@ -230,6 +231,35 @@ private Q_SLOTS:
         dialog.option_lang->combobox->setCurrentIndex(1); // English
         QCOMPARE(dialog.heading_system->text(), QStringLiteral("System"));
         QCOMPARE(dialog.option_theme->combobox->itemText(1), QStringLiteral("Dark"));
+    }
+
+    // Modal: a title and a close button, nothing to minimise or maximise.
+    void modal_dialogs_have_no_minimise_or_maximise_data() {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("settings") << "settings";
+        QTest::newRow("about") << "about";
+        QTest::newRow("legal text") << "legal";
+    }
+    void modal_dialogs_have_no_minimise_or_maximise() {
+        QFETCH(QString, which);
+        std::unique_ptr<QDialog> dialog;
+        if (which == QLatin1String("settings"))
+            dialog = std::make_unique<MainSettingsDialog>(true, nullptr);
+        else if (which == QLatin1String("about"))
+            dialog = std::make_unique<AboutDialog>();
+        else
+            dialog = std::make_unique<LicenceDialog>(QStringLiteral("<p>text</p>"));
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // What the window system is told, once it is a window.
+        dialog->winId();
+        QVERIFY(dialog->windowHandle());
+        QVERIFY(!dialog->windowHandle()->flags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!dialog->windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint));
     }
 
     void about_dialog_data() {

@@ -104,8 +104,11 @@ private Q_SLOTS:
         PlayerSettingsDialog dialog(_player.get());
         QVERIFY(wintest::WindowFixture::show_and_wait(&dialog));
         QCOMPARE(dialog.heading_cover->text(), QStringLiteral("Cover Art"));
+        // Named apart from the main window's settings.
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Player settings"));
         prefs().set(PrefsKey::LANG, QStringLiteral("de"));
         locale_manager().load_lang();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Player-Einstellungen"));
         QVERIFY(dialog.heading_cover->text() != QStringLiteral("Cover Art"));
         QVERIFY(dialog.footer_close_btn->text() != QStringLiteral("Close"));
         QVERIFY(!dialog.show_cover_control->title->text().contains(QStringLiteral("Show cover")));
