@@ -130,10 +130,12 @@ void TestWinAudioCapture::early_end_says_why() {
     run.fake.set_say(say.constData());
     run.fake.set_exit_status(1);
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Spectrum capture ended: cava.exe exited with status "
-                                            "1 .*; it said: " +
-                                            QRegularExpression::escape(QString::fromUtf8(say)) + "$"));
+    // Matched as text, not by a regular expression: QtTest matches on the
+    // thread that logs, the capture's reader, and under wine a std::thread
+    // that has run a regular expression can crash as it ends.
+    const QByteArray logged =
+        "Spectrum capture ended: cava.exe exited with status 1 while streaming; it said: " + say;
+    QTest::ignoreMessage(QtWarningMsg, logged.constData());
     QVERIFY(run.capture.start());
     QVERIFY(run.recorder.wait_for(Status::DISABLED));
     QTRY_VERIFY(!run.capture.is_alive());
@@ -157,9 +159,11 @@ void TestWinAudioCapture::silent_analyser_is_ended_and_says_so() {
     });
     run.fake.set_before_open("hang");
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("^Spectrum capture ended: .* sent nothing for 300 ms "
-                                            "and was ended"));
+    // (As text: see early_end_says_why.)
+    const QString logged = "Spectrum capture ended: " + QFileInfo(run.capture.program()).fileName() +
+                           " sent nothing for 300 ms and was ended while streaming, giving no "
+                           "reason";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
     QVERIFY(run.capture.start());
     QVERIFY(run.recorder.wait_for(Status::DISABLED));
     QTRY_VERIFY(!run.capture.is_alive());
