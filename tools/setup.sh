@@ -76,8 +76,9 @@ if [ "$mode" = test ]; then
         clang libclang-rt-14-dev clang-format
         # firewall rules on the lab's hosts (a host that drops UDP or broadcasts)
         nftables
-        # a Debian 13 system of its own, where the project is built and tested again
-        mmdebstrap
+        # a Debian 13 system of its own, where the project is built and tested again;
+        # ImageMagick reads the screenshots of the installed package there
+        mmdebstrap imagemagick
         # the Windows stage: cross compilers, wine to run the result, makensis, the Qt archive's packer
         g++-mingw-w64-x86-64-posix wine wine64 nsis zstd
         # cava.exe from Debian's source packages (tools/build-cava-win)
@@ -232,12 +233,12 @@ run_tests() {
         -DTAV_SANITIZE=address,undefined -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS=""
     stage "fuzzers" run_ctest build-fuzz linux "${ctest[@]}"
 
-    # The package that tst_deb_package built, installed in bare Debian 12 and
-    # 13 systems, with a phone-sim built without sanitizers for them.
-    stage "package in debian 12 and 13" package_in_systems
     # Debian 13 (Qt 6.8, cava 0.10) in a system of its own, made once and
     # cached outside the clone (tools/debian-system).
     stage "debian 13" "$root/tools/test-in-debian-system" trixie "$root/build-trixie"
+    # The package that tst_deb_package built, installed in bare Debian 12 and
+    # 13 systems, with a phone-sim built without sanitizers for them.
+    stage "package in debian 12 and 13" package_in_systems
     run_windows_stage
     check_everything_ran
 }
@@ -278,12 +279,19 @@ run_windows_stage() {
 }
 
 package_in_systems() {
-    local deb
+    local deb out="$root/build-package-systems"
     deb="$(ls -t "$root"/build-asan/deb-package/tavelorium-connect_*_amd64.deb | head -n 1)"
     configure_and_build build-phone-sim -DCMAKE_BUILD_TYPE=Release -DTAV_BUILD_TESTS=OFF \
         -DTAV_SUBSYSTEMS="prefs;link" -DTAV_EXTRAS="tools"
-    "$root/tests/package/package-in-systems" "$deb" "$root/build-phone-sim/bin/phone-sim" \
-        "$root/build-package-systems"
+    # What the build trees draw, to hold the installed programs to: this
+    # machine's (Debian 12) and the Debian 13 stage's.
+    mkdir -p "$out"
+    "$root/tests/package/lab-screenshot" "$root/build-asan/bin/tavelorium-connect" \
+        "$root/build-asan/bin/phone-sim" "$out/bookworm-reference.xwd"
+    "$root/tools/debian-system" trixie "$root/build-trixie" /src/tests/package/lab-screenshot \
+        /build/bin/tavelorium-connect /build/bin/phone-sim /build/reference.xwd
+    mv "$root/build-trixie/build/reference.xwd" "$out/trixie-reference.xwd"
+    "$root/tests/package/package-in-systems" "$deb" "$root/build-phone-sim/bin/phone-sim" "$out"
 }
 
 build_package() {
