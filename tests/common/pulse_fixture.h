@@ -141,7 +141,9 @@ private:
     // Waits for the server to answer, then makes the null sink the default
     // one, loading it first where the server was not started with it.
     QString _null_sink_as_default(bool load = true) {
-        for (int i = 0; i < 100; ++i) {
+        // Up to 30 s: PipeWire's session manager takes its time on a busy
+        // machine before the PulseAudio service takes modules.
+        for (int i = 0; i < 300; ++i) {
             for (QProcess *process : {&_pipewire, &_session, &_server}) {
                 // (Only the ones started: a program is named when it starts.)
                 if (!process->program().isEmpty() && process->state() == QProcess::NotRunning)
@@ -157,7 +159,8 @@ private:
                 return {};
             QThread::msleep(100);
         }
-        return QStringLiteral("the null sink did not become the default sink");
+        return load ? QStringLiteral("the sound server took no null sink")
+                    : QStringLiteral("the null sink did not become the default sink");
     }
 
     void set_env(const char *name, const QString &value) {
